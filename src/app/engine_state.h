@@ -1,0 +1,46 @@
+#pragma once
+// EngineState: all engine state in one record. Each subsystem owns one member record, declared
+// in its own header, and states its defaults in its reset functions.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/dll_cache.h"
+#include "app/engine_options.h"
+#include "app/input_flags.h"
+#include "app/message_queue.h"
+#include "app/run_flags.h"
+#include "platform/backend.h"
+#include "script/call_stack.h"
+#include "script/dispatch_state.h"
+#include "script/labels.h"
+#include "script/script_buffer.h"
+#include "script/variables.h"
+#include "text/name_logs.h"
+
+constexpr int32_t kWorkBufferSize = 204800;
+
+struct ScreenSize {
+  int32_t width = 640;
+  int32_t height = 480;
+};
+
+struct EngineState {
+  EngineOptions options;
+  std::unique_ptr<PlatformBackend> platform;
+  MessageQueue messages;
+  InputFlags input;
+  DllCache dlls;
+
+  ScreenSize screen;
+  RunFlags run;
+  ScriptBuffer script;
+  LabelTable labels;
+  Variables vars;
+  CallStack calls;
+  DispatchState dispatch;
+  NameLogs logs;
+
+  uint32_t random_state = 0;       // run-time random generator state
+  int64_t statements_run = 0;      // counted for the headless statement limit
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The three message pumps of every wait, and the one clock. Each pump removes at most one
+// message and hands it to the window procedure.
+#include <cstdint>
+
+#include "platform/backend.h"
+
+struct EngineState;
+
+int32_t PumpMessage(EngineState& s);          // 1 if a message was dispatched, else 0
+int32_t PumpMessageOrSleep(EngineState& s);   // as PumpMessage, but sleeps 5 ms before returning 0
+int32_t SleepThenPumpMessage(EngineState& s); // sleeps 2 ms, then PumpMessage
+
+uint32_t NowMs(EngineState& s);               // timeGetTime / GetTickCount
+void SleepMs(EngineState& s, uint32_t ms);
+
+// PostMessage to the main window: queued behind pending messages, dispatched by a later pump.
+void PostEngineMessage(EngineState& s, const PlatformMessage& message);
+// Removes every pending message of a kind (PeekMessage with a filter and removal).
+void RemovePendingMessages(EngineState& s, MessageKind kind);
+// Starts or stops the 30 ms housekeeping timer.
+void SetHousekeepingTimer(EngineState& s, bool on);

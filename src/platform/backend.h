@@ -1,0 +1,114 @@
+#pragma once
+// The platform back end: the one door through which the engine reaches windows, input, the clock
+// and message boxes. Two implementations exist: the real one over SDL2 and a headless one with a
+// virtual clock, injected input and scripted message-box answers.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+enum class MessageKind : int32_t {
+  None = 0,
+  Quit,          // the process should end (all windows gone)
+  CloseRequest,  // the user asked to close the main window
+  Paint,         // the window needs its contents again
+  Timer,         // the 30 ms housekeeping timer (coalesced: at most one pending)
+  MouseMove,     // x, y in client (screen-surface) coordinates
+  LButtonDown,
+  LButtonUp,
+  RButtonDown,
+  RButtonUp,
+  MouseWheel,    // wheel: +1 away from the user, -1 towards
+  KeyDown,       // key: Windows virtual-key code
+  KeyUp,
+  MenuCommand,   // id: menu item id
+  ChildExited,   // a program started by winexec ended; id = its token, wparam = exit status (-1: failed start)
+  Posted,        // id, wparam, lparam: a message posted by the engine itself
+};
+
+struct PlatformMessage {
+  MessageKind kind = MessageKind::None;
+  int32_t x = 0, y = 0;
+  int32_t key = 0;
+  int32_t wheel = 0;
+  int32_t id = 0;
+  int32_t wparam = 0, lparam = 0;
+};
+
+// Message-box styles and answers, with the values of the original platform.
+enum : int32_t {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbYesNo = 0x4,
+  kMbIconError = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconWarning = 0x30,
+  kMbIconInfo = 0x40,
+};
+enum : int32_t { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
+// A few Windows virtual-key codes used by the engine and by scripts.
+enum : int32_t {
+  kVkLButton = 0x01, kVkRButton = 0x02, kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D,
+  kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12, kVkEscape = 0x1B, kVkSpace = 0x20,
+  kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
+  kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkF1 = 0x70,
+};
+
+class PlatformBackend {
+ public:
+  virtual ~PlatformBackend() = default;
+  virtual bool IsHeadless() const = 0;
+
+  // The one millisecond clock (timeGetTime / GetTickCount). Wraps like a 32-bit tick count.
+  virtual uint32_t NowMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+  // Called by a message pump that found no message: the virtual clock advances 1 ms so that
+  // every polling wait ends; the real clock does nothing.
+  virtual void IdleTick() = 0;
+
+  // Takes the next input or window event that is due, if any.
+  virtual bool PollEvent(PlatformMessage& out) = 0;
+  // GetAsyncKeyState: is the key (virtual-key code, mouse buttons included) held down now.
+  virtual bool IsKeyDown(int32_t vk) = 0;
+  virtual void GetMousePosition(int32_t& x, int32_t& y) = 0;
+  virtual void SetMousePosition(int32_t x, int32_t y) = 0;
+
+  // The main window. Sizes are the client size (the screen surface).
+  virtual void CreateMainWindow(int32_t width, int32_t height) = 0;
+  virtual void ResizeMainWindow(int32_t width, int32_t height) = 0;
+  virtual void SetWindowTitle(const std::string& title_sjis) = 0;
+  virtual void ShowMainWindow(bool show) = 0;
+  virtual void SetFullScreen(bool full) = 0;
+  virtual void DestroyMainWindow() = 0;
+  // Shows a frame: bottom-up rows of BGR24 pixels with the given stride in bytes.
+  virtual void PresentFrame(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride) = 0;
+
+  // MessageBoxA: texts in Shift_JIS; returns kIdOk, kIdCancel, kIdYes or kIdNo.
+  virtual int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) = 0;
+
+  // Bits per pixel of the screen; the engine refuses palette screens (1, 4, 8).
+  virtual int32_t ScreenBitsPerPixel() = 0;
+};
+
+// One timed input event of the headless runner, in virtual milliseconds.
+struct ScriptedInput {
+  uint32_t at_ms = 0;
+  PlatformMessage message;
+};
+
+struct HeadlessOptions {
+  std::vector<ScriptedInput> inputs;        // sorted by time
+  std::vector<int32_t> answers;             // message-box answers in order (kIdYes, ...)
+  int32_t screen_bits_per_pixel = 32;       // test hook for the colour-depth check
+};
+
+std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
+std::unique_ptr<PlatformBackend> CreateSdlBackend();
+
+// Parses the headless input file format: one event a line, "<ms> <event> [args]", where event is
+// click, rclick, move X Y, wheel N, key NAME, keydown NAME, keyup NAME, close, menu ID; blank
+// lines and lines starting with '#' are ignored. Returns false and sets error on a bad line.
+bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
+// Maps a key name (RETURN, ESCAPE, SPACE, UP, A, F1, ...) to its virtual-key code; -1 if unknown.
+int32_t VirtualKeyFromName(const std::string& name);

@@ -1,0 +1,17 @@
+#pragma once
+// Shift_JIS (code page 932) helpers. Engine text is Shift_JIS throughout; UTF-8 appears only at
+// the edges (source-code literals of messages, host file names, terminal output, SDL).
+#include <string>
+#include <string_view>
+
+// True for a byte that starts a two-byte Shift_JIS character (0x81-0x9F, 0xE0-0xFC).
+inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Converts with iconv "CP932" (which keeps 0x5C as a backslash). Bytes that cannot be converted
+// are replaced by '?' so that a broken name or message still reads.
+std::string SjisToUtf8(std::string_view sjis);
+std::string Utf8ToSjis(std::string_view utf8);
+
+// Lower-cases ASCII letters only; two-byte characters are left untouched (their second byte is
+// never taken for a letter).
+std::string SjisLowerAscii(std::string_view sjis);
