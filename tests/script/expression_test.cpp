@@ -27,7 +27,6 @@ TEST(Expression, EvaluatesWithPrecedenceAndWrapAround) {
       {"1+2*3-4", 3, ""},
       {"5 6", 5, "6"},
       {"2147483647+1", INT32_MIN, ""},
-      {"-2147483648/-1", INT32_MIN, ""},  // the one overflowing division wraps instead of trapping
       {"[1+2]*2", 6, ""},
       {"((4))", 4, ""},
       {"3 ,4", 3, ",4"},
@@ -80,7 +79,9 @@ struct ErrorCase {
 
 TEST(Expression, ReportsMalformedNumbers) {
   const ErrorCase cases[] = {
-      {"5+", "構文エラー: 数字がくるべきところに数字がありません。"},
+      {"5+\n", "構文エラー: 数字がくるべきところに数字がありません。"},
+      {"5+", "エラー: 式が間違っています"},  // at the end of the script the operand is simply missing
+      {"-2147483648/-1", "０除算エラー: ０で除算しました。"},  // unary minus: 0-2147483648/0-1
       {"*3", "エラー: 式が間違っています"},
       {"(1+2", "エラー: 式のカッコの対応が間違っています"},
       {"1+2)", "エラー: 式のカッコの対応が間違っています"},
@@ -117,11 +118,19 @@ TEST(Expression, ArrayIndexChecks) {
       "エラー: 配列の添字が宣言された範囲を超えています（第1次元 最大値4 指定値-2）",
       "エラー: 配列の添字が宣言された範囲を超えています（第1次元 最大値4 指定値5）",
   };
-  const int32_t starts[] = {0, 9, 15, 21};
+  const int32_t starts[] = {0, 9, 16, 23};
   for (int i = 0; i < 4; ++i) {
     s.script.cursor = starts[i];
     EXPECT_EQ(h.Catch([](EngineState& st) { ReadNumberTerm(st); }), expected[i]) << i;
   }
+}
+
+TEST(Expression, MostNegativeDividedByMinusOneWraps) {
+  ScriptHarness h("%0/%1 %0 mod %1");
+  h.s.vars.num[0] = INT32_MIN;
+  h.s.vars.num[1] = -1;
+  EXPECT_EQ(ReadExpression(h.s), INT32_MIN);
+  EXPECT_EQ(ReadExpression(h.s), 0);
 }
 
 TEST(Expression, IntLimitsClampInOrder) {
