@@ -45,7 +45,8 @@ void LoadText(ScriptBuffer& b) {
   b.text_script_flag = 1;
   for (int i = 0; i < kScriptFileCount; ++i) {
     // A file that grew since its size was taken is cut at the space reserved for the texts.
-    size_t room = static_cast<size_t>(b.plugin_area_offset - kPluginAreaOffsetFromEnd) - static_cast<size_t>(b.length);
+    // The room left keeps space for this and the remaining separators and the NUL.
+    size_t room = static_cast<size_t>(b.plugin_area_offset - 1 - (kScriptFileCount - i) - b.length);
     char* dst = b.bytes.data() + b.length;
     int64_t n = ReadGameFileInto(std::to_string(i) + ".txt", dst, room, true);
     if (n < 0 && i < 10) n = ReadGameFileInto("0" + std::to_string(i) + ".txt", dst, room, true);
