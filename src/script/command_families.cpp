@@ -5,4 +5,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterJumpCommands(t);
+  RegisterSubroutineCommands(t);
+  RegisterLoopCommands(t);
+  RegisterConditionCommands(t);
 }
