@@ -5,4 +5,9 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterArithmeticCommands(t);
+  RegisterRandomCommands(t);
+  RegisterTrigCommands(t);
+  RegisterStringCommands(t);
+  RegisterQueryCommands(t);
 }

@@ -16,6 +16,7 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  s.diagnostics.debug_log = 0;
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
