@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "platform/headless_backend.h"
 #include "script/command_runner.h"
@@ -74,9 +74,12 @@ TEST(QueryCommands, DiagnosticSettings) {
 TEST(QueryCommands, TestfuncEndsTheRunWithTwoNumbers) {
   GameRun run = RunLines("testfunc\nmov %0,1");
   EXPECT_EQ(run.exit_code, 1);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(run.error, m, std::regex(R"((-?\d+ -?\d+): (-?\d+ -?\d+))"))) << run.error;
-  EXPECT_EQ(m[1], m[2]);
+  // Caption and text are the same two numbers: "a b: a b".
+  int a = 0, b = 0, c = 0, d = 0, consumed = 0;
+  ASSERT_EQ(std::sscanf(run.error.c_str(), "%d %d: %d %d%n", &a, &b, &c, &d, &consumed), 4) << run.error;
+  EXPECT_EQ(static_cast<size_t>(consumed), run.error.size()) << run.error;
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(b, d);
   EXPECT_EQ(run.dump, "");
 }
 
