@@ -11,6 +11,7 @@
 #include "app/main_app.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
+#include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
 #include "script/diagnostics.h"
@@ -55,6 +56,7 @@ struct EngineState {
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
   DiagnosticSettings diagnostics;  // debuglog, errorsave
+  ArchiveState archives;
 
   FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state

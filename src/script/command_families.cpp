@@ -10,4 +10,5 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTrigCommands(t);
   RegisterStringCommands(t);
   RegisterQueryCommands(t);
+  RegisterArchiveCommands(t);
 }

@@ -13,3 +13,4 @@ void RegisterRandomCommands(CommandTable& t);      // script/random_commands.cpp
 void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp
 void RegisterStringCommands(CommandTable& t);      // script/string_commands.cpp
 void RegisterQueryCommands(CommandTable& t);       // script/query_commands.cpp
+void RegisterArchiveCommands(CommandTable& t);      // archive/archive_commands.cpp

@@ -1,6 +1,7 @@
 #include "script/reset.h"
 
 #include "app/engine_state.h"
+#include "archive/archive_open.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -17,6 +18,7 @@ void ResetScriptStateForCycle(EngineState& s) {
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
   s.diagnostics.debug_log = 0;
+  ResetArchiveStateForCycle(s);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
