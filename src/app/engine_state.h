@@ -12,11 +12,14 @@
 #include "app/run_flags.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
+#include "script/csv_file.h"
 #include "script/dispatch_state.h"
 #include "script/labels.h"
+#include "script/program_launch.h"
 #include "script/script_buffer.h"
 #include "script/variables.h"
 #include "text/name_logs.h"
+#include "text/result_register.h"
 
 constexpr int32_t kWorkBufferSize = 204800;
 
@@ -47,6 +50,9 @@ struct EngineState {
   CallStack calls;
   DispatchState dispatch;
   NameLogs logs;
+  ResultRegister result;
+  CsvFile csv;
+  ProgramLaunch launch;
 
   FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state

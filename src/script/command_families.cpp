@@ -5,4 +5,10 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterFileCommands(t);
+  RegisterCsvCommands(t);
+  RegisterDateTimeCommands(t);
+  RegisterIniRegistryCommands(t);
+  RegisterDialogCommands(t);
+  RegisterProgramCommands(t);
 }

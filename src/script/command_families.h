@@ -8,3 +8,9 @@ void RegisterVariableCommands(CommandTable& t);     // script/variable_commands.
 void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_commands.cpp
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
+void RegisterFileCommands(CommandTable& t);         // script/file_commands.cpp
+void RegisterCsvCommands(CommandTable& t);          // script/csv_commands.cpp
+void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands.cpp
+void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
+void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
+void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp

@@ -1,6 +1,7 @@
 #include "script/reset.h"
 
 #include "app/engine_state.h"
+#include "script/csv_file.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -16,9 +17,11 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  CloseCsvFile(s);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
   s.calls.depth = 0;
   s.dispatch.saving_on = 0;
+  CloseCsvFile(s);
 }
