@@ -3,6 +3,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/window_proc.h"
+#include "platform/headless_backend.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ void FillQueue(EngineState& s) {
 }
 
 void CheckTimeLimit(EngineState& s) {
-  if (s.options.max_time_ms >= 0 && s.platform->IsHeadless() &&
-      static_cast<int64_t>(s.platform->NowMs()) > s.options.max_time_ms)
+  if (s.options.max_time_ms >= 0 && s.platform->IsHeadless() && HeadlessElapsedMs(*s.platform) > s.options.max_time_ms)
     throw EngineExit{kExitTimeLimit};
 }
 

@@ -75,7 +75,10 @@ int RunEngineWithState(EngineState& s) {
       throw EngineExit{kExitNormal};
     }
     s.random_state = NowMs(s);
-    s.platform->CreateMainWindow(s.screen.width, s.screen.height);
+    if (!s.platform->CreateMainWindow(s.screen.width, s.screen.height)) {
+      std::fprintf(stderr, "morvane: cannot create the main window\n");
+      throw EngineExit{kExitFatalError};
+    }
     ReadConfig(s);
     s.run.full_reset_request = 0;
     for (;;) {
@@ -121,7 +124,12 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     }
     s->platform = CreateHeadlessBackend(std::move(h));
   } else {
-    s->platform = CreateSdlBackend();
+    std::string error;
+    s->platform = CreateSdlBackend(&error);
+    if (!s->platform) {
+      std::fprintf(stderr, "morvane: cannot open the display: %s\n", error.c_str());
+      return kExitFatalError;
+    }
   }
   if (!ChangeToGameFolder(options.game_dir)) {
     std::fprintf(stderr, "morvane: cannot enter game folder %s\n", options.game_dir.c_str());

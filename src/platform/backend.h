@@ -19,12 +19,16 @@ enum class MessageKind : int32_t {
   RButtonDown,
   RButtonUp,
   MouseWheel,    // wheel: +1 away from the user, -1 towards
-  KeyDown,       // key: Windows virtual-key code
+  KeyDown,       // key: Windows virtual-key code; lparam has kKeyAltContext while Alt is held
   KeyUp,
   MenuCommand,   // id: menu item id
   ChildExited,   // a program started by winexec ended; id = its token, wparam = exit status (-1: failed start)
   Posted,        // id, wparam, lparam: a message posted by the engine itself
 };
+
+// Bit 29 of a key message's lparam, the context code: Alt was held when the key went down or up
+// (the Alt key's own down message included). Lets Alt+Enter be told from the message itself.
+constexpr int32_t kKeyAltContext = 1 << 29;
 
 struct PlatformMessage {
   MessageKind kind = MessageKind::None;

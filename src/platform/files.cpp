@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -143,17 +144,48 @@ bool ReadHostFile(const std::string& host_path, std::string& out) {
   return true;
 }
 
+namespace {
+
+// Turns every CR LF pair into LF in place; returns the new length.
+size_t CompactCrLf(char* data, size_t size) {
+  char* cr = static_cast<char*>(std::memchr(data, '\r', size));
+  if (!cr) return size;
+  size_t w = static_cast<size_t>(cr - data);
+  for (size_t r = w; r < size; ++r) {
+    if (data[r] == '\r' && r + 1 < size && data[r + 1] == '\n') continue;
+    data[w++] = data[r];
+  }
+  return w;
+}
+
+}  // namespace
+
+int64_t ReadGameFileInto(const std::string& sjis_name, char* dst, size_t capacity, bool text_mode) {
+  auto p = ResolveGamePath(sjis_name);
+  if (!p) return -1;
+  int fd = open(p->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  size_t got = 0;
+  while (got < capacity) {
+    ssize_t r = read(fd, dst + got, capacity - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  close(fd);
+  if (text_mode) got = CompactCrLf(dst, got);
+  return static_cast<int64_t>(got);
+}
+
 bool ReadGameFile(const std::string& sjis_name, std::string& out, bool text_mode) {
   auto p = ResolveGamePath(sjis_name);
   if (!p || !ReadHostFile(*p, out)) return false;
-  if (text_mode) {
-    size_t w = 0;
-    for (size_t r = 0; r < out.size(); ++r) {
-      if (out[r] == '\r' && r + 1 < out.size() && out[r + 1] == '\n') continue;
-      out[w++] = out[r];
-    }
-    out.resize(w);
-  }
+  if (text_mode) out.resize(CompactCrLf(out.data(), out.size()));
   return true;
 }
 

@@ -150,6 +150,9 @@ class HeadlessBackend final : public PlatformBackend {
       case MessageKind::KeyUp: held_.erase(m.key); break;
       default: break;
     }
+    if ((m.kind == MessageKind::KeyDown || m.kind == MessageKind::KeyUp) && held_.count(kVkMenu) != 0) {
+      m.lparam |= kKeyAltContext;
+    }
   }
 
   HeadlessOptions options_;

@@ -12,7 +12,7 @@
 // at a time in their order; then a pending Paint. Button and wheel messages get the mouse
 // position current at delivery; MouseMove updates that position. Key and button state
 // (IsKeyDown) changes as the down and up messages are delivered, so a button is "held" from its
-// down message to its up message.
+// down message to its up message. Key messages delivered while Alt is held carry kKeyAltContext.
 //
 // Window: the calls only record the state (HeadlessWindowState). Showing the window, and
 // resizing it or switching full-screen mode while it is shown, queues one Paint (coalesced), as

@@ -303,6 +303,7 @@ class SdlBackend final : public PlatformBackend {
         if (vk < 0) return false;
         out.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
         out.key = vk;
+        if ((event.key.keysym.mod & KMOD_ALT) != 0) out.lparam = kKeyAltContext;
         return true;
       }
       default:

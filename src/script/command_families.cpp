@@ -5,6 +5,11 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterArithmeticCommands(t);
+  RegisterRandomCommands(t);
+  RegisterTrigCommands(t);
+  RegisterStringCommands(t);
+  RegisterQueryCommands(t);
   RegisterFileCommands(t);
   RegisterCsvCommands(t);
   RegisterDateTimeCommands(t);

@@ -1,5 +1,7 @@
 #include "script/labels.h"
 
+#include <cstring>
+
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/sjis.h"
@@ -21,7 +23,11 @@ void BuildLabelIndex(EngineState& s) {
       continue;
     }
     if (c != '*') {
-      while (p[cur] != '\n' && p[cur] != '\0') ++cur;
+      // The text ends in NUL at `length`; memchr over the rest finds the line end fast.
+      const void* nl = std::memchr(p + cur, '\n', static_cast<size_t>(s.script.length - cur));
+      int32_t line_end = nl ? static_cast<int32_t>(static_cast<const char*>(nl) - p) : s.script.length;
+      const void* nul = std::memchr(p + cur, '\0', static_cast<size_t>(line_end - cur));
+      cur = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : line_end;
       continue;
     }
     ++cur;

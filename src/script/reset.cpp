@@ -17,6 +17,7 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  s.diagnostics.debug_log = 0;
   CloseCsvFile(s);
 }
 

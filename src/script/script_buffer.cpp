@@ -43,17 +43,14 @@ void LoadText(ScriptBuffer& b) {
   // The separators are part of the text; they fit in the spare area before PluginCommandArea.
   AllocateBuffer(b, total);
   b.text_script_flag = 1;
-  std::string data;
   for (int i = 0; i < kScriptFileCount; ++i) {
-    bool read = ReadGameFile(std::to_string(i) + ".txt", data, true);
-    if (!read && i < 10) read = ReadGameFile("0" + std::to_string(i) + ".txt", data, true);
-    if (read) {
-      // A file that grew since its size was taken is cut at the space reserved for it.
-      size_t room = static_cast<size_t>(b.plugin_area_offset - 101) - static_cast<size_t>(b.length);
-      size_t n = std::min(data.size(), room);
-      std::memcpy(b.bytes.data() + b.length, data.data(), n);
-      b.length += static_cast<int32_t>(n);
-    }
+    // A file that grew since its size was taken is cut at the space reserved for the texts.
+    // The room left keeps space for this and the remaining separators and the NUL.
+    size_t room = static_cast<size_t>(b.plugin_area_offset - 1 - (kScriptFileCount - i) - b.length);
+    char* dst = b.bytes.data() + b.length;
+    int64_t n = ReadGameFileInto(std::to_string(i) + ".txt", dst, room, true);
+    if (n < 0 && i < 10) n = ReadGameFileInto("0" + std::to_string(i) + ".txt", dst, room, true);
+    if (n > 0) b.length += static_cast<int32_t>(n);
     b.file_end[i] = b.length;
     b.bytes[b.length++] = '\n';
   }

@@ -1,11 +1,11 @@
 #include "platform/headless_backend.h"
 
-#include "platform/sjis.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/sjis.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ std::string Describe(const PlatformMessage& m) {
     case MessageKind::RButtonDown: return at("rdown");
     case MessageKind::RButtonUp: return at("rup");
     case MessageKind::MouseWheel: return at("wheel") + " " + std::to_string(m.wheel);
-    case MessageKind::KeyDown: return "keydown " + std::to_string(m.key);
-    case MessageKind::KeyUp: return "keyup " + std::to_string(m.key);
+    case MessageKind::KeyDown: return "keydown " + std::to_string(m.key) + (m.lparam == kKeyAltContext ? " alt" : "");
+    case MessageKind::KeyUp: return "keyup " + std::to_string(m.key) + (m.lparam == kKeyAltContext ? " alt" : "");
     case MessageKind::CloseRequest: return "close";
     case MessageKind::MenuCommand: return "menu " + std::to_string(m.id);
     case MessageKind::Paint: return "paint";
@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         EventOrderCase{"SeparateKeyDownAndUp", "4 keydown RETURN\n9 keyup RETURN\n", {"4 keydown 13", "9 keyup 13"}},
         EventOrderCase{"MoveBetweenClicksChangesTheirPosition", "1 click\n1 move 7 8\n1 click\n",
                        {"1 ldown 0,0", "1 lup 0,0", "1 move 7,8", "1 ldown 7,8", "1 lup 7,8"}},
+        EventOrderCase{"AltMarksKeysWhileHeld", "1 keydown ALT\n2 key RETURN\n3 keyup ALT\n4 key RETURN\n",
+                       {"1 keydown 18 alt", "2 keydown 13 alt", "2 keyup 13 alt", "3 keyup 18", "4 keydown 13",
+                        "4 keyup 13"}},
         EventOrderCase{"InputAfterTheEndIsNotDelivered", "50 close\n500 close\n", {"50 close"}}),
     [](const testing::TestParamInfo<EventOrderCase>& param) { return std::string(param.param.name); });
 
