@@ -106,6 +106,8 @@ void cmd_winexec(EngineState& s) {
     // in real time.
     if (WaitChildProcess(pid, virtual_clock ? 10 : 0) != kChildStillRunning) {
       child.pid = -1;
+      // The program may have made or removed files the folder listings do not know about.
+      InvalidateDirectoryCache();
       return;
     }
     SleepMs(s, 10);
