@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "platform/process_services.h"
 #include "platform/sjis.h"
+#include "script/csv_file.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
@@ -28,5 +29,6 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
 void RunEndOfProgram(EngineState& s) {
   if (s.run.quitting) return;
   s.run.quitting = 1;
+  CloseCsvFile(s);
   if (s.platform) s.platform->DestroyMainWindow();
 }

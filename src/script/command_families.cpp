@@ -11,4 +11,10 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterStringCommands(t);
   RegisterQueryCommands(t);
   RegisterArchiveCommands(t);
+  RegisterFileCommands(t);
+  RegisterCsvCommands(t);
+  RegisterDateTimeCommands(t);
+  RegisterIniRegistryCommands(t);
+  RegisterDialogCommands(t);
+  RegisterProgramCommands(t);
 }

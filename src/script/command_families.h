@@ -14,3 +14,9 @@ void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp
 void RegisterStringCommands(CommandTable& t);      // script/string_commands.cpp
 void RegisterQueryCommands(CommandTable& t);       // script/query_commands.cpp
 void RegisterArchiveCommands(CommandTable& t);      // archive/archive_commands.cpp
+void RegisterFileCommands(CommandTable& t);         // script/file_commands.cpp
+void RegisterCsvCommands(CommandTable& t);          // script/csv_commands.cpp
+void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands.cpp
+void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
+void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
+void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp

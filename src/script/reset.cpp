@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "archive/archive_open.h"
+#include "script/csv_file.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -19,9 +20,11 @@ void ResetScriptStateForCycle(EngineState& s) {
   s.calls.depth = 0;
   s.diagnostics.debug_log = 0;
   ResetArchiveStateForCycle(s);
+  CloseCsvFile(s);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
   s.calls.depth = 0;
   s.dispatch.saving_on = 0;
+  CloseCsvFile(s);
 }
