@@ -9,4 +9,16 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSubroutineCommands(t);
   RegisterLoopCommands(t);
   RegisterConditionCommands(t);
+  RegisterArithmeticCommands(t);
+  RegisterRandomCommands(t);
+  RegisterTrigCommands(t);
+  RegisterStringCommands(t);
+  RegisterQueryCommands(t);
+  RegisterArchiveCommands(t);
+  RegisterFileCommands(t);
+  RegisterCsvCommands(t);
+  RegisterDateTimeCommands(t);
+  RegisterIniRegistryCommands(t);
+  RegisterDialogCommands(t);
+  RegisterProgramCommands(t);
 }

@@ -12,3 +12,15 @@ void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
 void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp
 void RegisterConditionCommands(CommandTable& t);    // script/condition_commands.cpp
+void RegisterArithmeticCommands(CommandTable& t);  // script/arithmetic_commands.cpp
+void RegisterRandomCommands(CommandTable& t);      // script/random_commands.cpp
+void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp
+void RegisterStringCommands(CommandTable& t);      // script/string_commands.cpp
+void RegisterQueryCommands(CommandTable& t);       // script/query_commands.cpp
+void RegisterArchiveCommands(CommandTable& t);      // archive/archive_commands.cpp
+void RegisterFileCommands(CommandTable& t);         // script/file_commands.cpp
+void RegisterCsvCommands(CommandTable& t);          // script/csv_commands.cpp
+void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands.cpp
+void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
+void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
+void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp

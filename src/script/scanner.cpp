@@ -8,7 +8,6 @@ namespace {
 
 inline unsigned char At(const EngineState& s) { return static_cast<unsigned char>(s.script.bytes[s.script.cursor]); }
 
-inline bool IsWordStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 void ReadStringTermInto(EngineState& s, std::string& out);

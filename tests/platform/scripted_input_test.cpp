@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
                                          BadInputCase{"1 move 5 y\n", "line 1: move needs two integer coordinates"},
                                          BadInputCase{"1 close now\n", "line 1: close takes 0 argument(s)"},
                                          BadInputCase{"1 menu 99999999999\n", "line 1: menu needs an integer"},
-                                         BadInputCase{"1 wheel 1.5\n", "line 1: wheel needs an integer"}));
+                                         BadInputCase{"1 wheel 1.5\n", "line 1: wheel needs an integer"}),
+                         [](const testing::TestParamInfo<BadInputCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {
   struct Case {

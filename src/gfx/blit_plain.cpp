@@ -1,0 +1,125 @@
+#include "gfx/blit_plain.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/blend_rows.h"
+#include "gfx/mul_table.h"
+#include "gfx/transparency.h"
+
+namespace {
+
+constexpr int32_t kOpaque = -1;
+
+// The source's opacity for the blend formulas: kOpaque for -1 and for 255 or more (at 255 every
+// formula gives the same bytes as without translucency), otherwise 0..254. Values below -1 are
+// taken as -1.
+int32_t EffectiveAlpha(int32_t alpha) {
+  if (alpha < 0 || alpha >= 255) return kOpaque;
+  return alpha;
+}
+
+void BlendPixel(uint8_t* d, uint8_t blue, uint8_t green, uint8_t red, uint32_t alpha) {
+  const uint32_t inverse = 255 - alpha;
+  d[0] = static_cast<uint8_t>(Mul255(blue, alpha) + Mul255(d[0], inverse));
+  d[1] = static_cast<uint8_t>(Mul255(green, alpha) + Mul255(d[1], inverse));
+  d[2] = static_cast<uint8_t>(Mul255(red, alpha) + Mul255(d[2], inverse));
+}
+
+void KeyedRow24(uint8_t* d, const uint8_t* s, int32_t pixels, const TransparentKey& key, int32_t alpha) {
+  for (int32_t i = 0; i < pixels; ++i, d += 3, s += 3) {
+    if (MatchesKey24(key, s)) continue;
+    if (alpha == kOpaque) {
+      d[0] = s[0];
+      d[1] = s[1];
+      d[2] = s[2];
+    } else {
+      BlendPixel(d, s[0], s[1], s[2], static_cast<uint32_t>(alpha));
+    }
+  }
+}
+
+// 8-bit rows: pixels are palette indices; a keyed picture compares indices.
+void PaletteRow(uint8_t* d, const uint8_t* s, int32_t pixels, const uint8_t* palette, const TransparentKey& key,
+                int32_t alpha) {
+  for (int32_t i = 0; i < pixels; ++i, d += 3) {
+    const uint8_t index = s[i];
+    if (MatchesKeyIndex(key, index)) continue;
+    const uint8_t* entry = palette + 4 * static_cast<size_t>(index);
+    if (alpha == kOpaque) {
+      d[0] = entry[0];
+      d[1] = entry[1];
+      d[2] = entry[2];
+    } else {
+      BlendPixel(d, entry[0], entry[1], entry[2], static_cast<uint32_t>(alpha));
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSurface(const ScreenSize& screen, Surface& source, Surface& destination, const ClipRect* clip, int32_t x,
+                 int32_t y) {
+  DibImage& dst = destination.dib;
+  if (!HasPicture(source) || dst.empty() || dst.bits_per_pixel() != 24 || source.cells <= 0) return;
+
+  ClipRect c = clip ? *clip : ClipRect{0, 0, dst.width - 1, dst.height - 1};
+  c.x1 = std::max(c.x1, 0);
+  c.y1 = std::max(c.y1, 0);
+  c.x2 = std::min({c.x2, screen.width - 1, dst.width - 1});
+  c.y2 = std::min({c.y2, screen.height - 1, dst.height - 1});
+
+  source.cell = ClampedCell(source);
+
+  const DibImage& src = source.dib;
+  const bool palette_picture = src.bits_per_pixel() == 8 && src.palette_count == 256;
+  if (src.bits_per_pixel() != 24 && !palette_picture) return;
+  if (palette_picture && source.trans_mode == TransMode::ALPHA) return;
+
+  const int32_t cell_width = CellWidth(source);
+  const int32_t visible_width = VisibleCellWidth(source);
+  const int64_t left = std::max<int64_t>(x, c.x1);
+  const int64_t right = std::min<int64_t>(int64_t{x} + visible_width - 1, c.x2);
+  const int64_t top = std::max<int64_t>(y, c.y1);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + src.height - 1, c.y2);
+  if (left > right || top > bottom) return;
+
+  const int32_t columns = static_cast<int32_t>(right - left + 1);
+  const int32_t first_column = source.cell * cell_width + static_cast<int32_t>(left - x);
+  const int32_t mask_offset = cell_width / 2;  // ALPHA: mask pixel to the right of its colour pixel
+  const int32_t alpha = EffectiveAlpha(source.alpha);
+  const TransparentKey key = PictureKey(source);
+  const BlendRowKernels& kernels = BlendRows();
+
+  for (int64_t dy = top; dy <= bottom; ++dy) {
+    uint8_t* d = dst.row(static_cast<int32_t>(dy)) + 3 * left;
+    const uint8_t* src_row = src.row(static_cast<int32_t>(dy - y));
+    if (palette_picture) {
+      PaletteRow(d, src_row + first_column, columns, src.palette.data(), key, alpha);
+      continue;
+    }
+    const uint8_t* s = src_row + 3 * static_cast<size_t>(first_column);
+    switch (source.trans_mode) {
+      case TransMode::ALPHA: {
+        const uint8_t* m = s + 3 * static_cast<size_t>(mask_offset);
+        if (source.premultiplied) {
+          if (alpha == kOpaque) kernels.premultiplied(d, s, m, columns);
+          else kernels.premultiplied_opacity(d, s, m, columns, static_cast<uint8_t>(alpha));
+        } else {
+          if (alpha == kOpaque) kernels.masked(d, s, m, columns);
+          else kernels.masked_opacity(d, s, m, columns, static_cast<uint8_t>(alpha));
+        }
+        break;
+      }
+      case TransMode::LEFTUP:
+      case TransMode::RIGHTUP:
+      case TransMode::SELECT:
+        KeyedRow24(d, s, columns, key, alpha);
+        break;
+      default:  // COPY
+        if (alpha == kOpaque) std::memmove(d, s, 3 * static_cast<size_t>(columns));
+        else kernels.opacity(d, s, 3 * static_cast<size_t>(columns), static_cast<uint8_t>(alpha));
+        break;
+    }
+  }
+}

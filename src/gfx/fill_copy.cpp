@@ -1,0 +1,58 @@
+#include "gfx/fill_copy.h"
+
+#include <algorithm>
+#include <cstring>
+
+void FillSurfaceRect(Surface& destination, const PixelRect& rect, uint32_t colour) {
+  DibImage& dib = destination.dib;
+  if (dib.empty() || dib.bits_per_pixel() != 24) return;
+  const int32_t left = std::max(rect.left, 0);
+  const int32_t top = std::max(rect.top, 0);
+  const int32_t right = std::min(rect.right, dib.width);
+  const int32_t bottom = std::min(rect.bottom, dib.height);
+  if (left >= right || top >= bottom) return;
+
+  const uint8_t pixel[3] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16)};
+  const size_t bytes = 3 * static_cast<size_t>(right - left);
+  uint8_t* first = dib.row(top) + 3 * static_cast<size_t>(left);
+  for (size_t i = 0; i < bytes; i += 3) std::memcpy(first + i, pixel, 3);
+  for (int32_t y = top + 1; y < bottom; ++y) std::memcpy(dib.row(y) + 3 * static_cast<size_t>(left), first, bytes);
+}
+
+void CopySurfaceRect(Surface& destination, int32_t x, int32_t y, int32_t width, int32_t height, const Surface& source,
+                     int32_t source_x, int32_t source_y) {
+  DibImage& dst = destination.dib;
+  const DibImage& src = source.dib;
+  if (dst.empty() || src.empty() || dst.bits_per_pixel() != 24) return;
+  const bool palette_source = src.bits_per_pixel() == 8 && src.palette_count == 256;
+  if (src.bits_per_pixel() != 24 && !palette_source) return;
+
+  // Cut the block to both pictures, moving both corners together.
+  int64_t dx = x, dy = y, sx = source_x, sy = source_y, w = width, h = height;
+  auto cut_low = [](int64_t& a, int64_t& b, int64_t& extent) {
+    const int64_t shift = std::max<int64_t>({0, -a, -b});
+    a += shift;
+    b += shift;
+    extent -= shift;
+  };
+  cut_low(dx, sx, w);
+  cut_low(dy, sy, h);
+  w = std::min({w, dst.width - dx, src.width - sx});
+  h = std::min({h, dst.height - dy, src.height - sy});
+  if (w <= 0 || h <= 0) return;
+
+  const size_t bytes = 3 * static_cast<size_t>(w);
+  // Within one picture, copy rows in the order that never reads a row already overwritten.
+  const bool bottom_first = &src == &dst && dy > sy;
+  for (int64_t i = 0; i < h; ++i) {
+    const int64_t r = bottom_first ? h - 1 - i : i;
+    uint8_t* d = dst.row(static_cast<int32_t>(dy + r)) + 3 * dx;
+    const uint8_t* s_row = src.row(static_cast<int32_t>(sy + r));
+    if (palette_source) {
+      for (int64_t k = 0; k < w; ++k) std::memcpy(d + 3 * k, src.palette.data() + 4 * size_t{s_row[sx + k]}, 3);
+    } else {
+      std::memmove(d, s_row + 3 * sx, bytes);
+    }
+  }
+}
