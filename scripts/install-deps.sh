@@ -10,6 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   liblua5.4-dev lua5.4 libpixman-1-dev
   xvfb xauth xdotool imagemagick
+  xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,6 +25,13 @@ struct ScreenSize {
   int32_t height = 480;
 };
 
+// The last fatal error, kept for the runner's report and for tests.
+struct FatalReport {
+  std::string caption;  // Shift_JIS
+  std::string message;  // Shift_JIS, as raised
+  std::string text;     // Shift_JIS, with the position line and the excerpt
+};
+
 struct EngineState {
   EngineOptions options;
   std::unique_ptr<PlatformBackend> platform;
@@ -41,6 +48,8 @@ struct EngineState {
   DispatchState dispatch;
   NameLogs logs;
 
+  FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state
   int64_t statements_run = 0;      // counted for the headless statement limit
+  int32_t config_cd_fadeout_off = 0;  // "cdfadeoff" in config.txt
 };

@@ -19,12 +19,16 @@ enum class MessageKind : int32_t {
   RButtonDown,
   RButtonUp,
   MouseWheel,    // wheel: +1 away from the user, -1 towards
-  KeyDown,       // key: Windows virtual-key code
+  KeyDown,       // key: Windows virtual-key code; lparam has kKeyAltContext while Alt is held
   KeyUp,
   MenuCommand,   // id: menu item id
   ChildExited,   // a program started by winexec ended; id = its token, wparam = exit status (-1: failed start)
   Posted,        // id, wparam, lparam: a message posted by the engine itself
 };
+
+// Bit 29 of a key message's lparam, the context code: Alt was held when the key went down or up
+// (the Alt key's own down message included). Lets Alt+Enter be told from the message itself.
+constexpr int32_t kKeyAltContext = 1 << 29;
 
 struct PlatformMessage {
   MessageKind kind = MessageKind::None;
@@ -74,8 +78,9 @@ class PlatformBackend {
   virtual void GetMousePosition(int32_t& x, int32_t& y) = 0;
   virtual void SetMousePosition(int32_t x, int32_t y) = 0;
 
-  // The main window. Sizes are the client size (the screen surface).
-  virtual void CreateMainWindow(int32_t width, int32_t height) = 0;
+  // The main window. Sizes are the client size (the screen surface). The window starts hidden.
+  // CreateMainWindow returns false when no window could be made (the reason is on stderr).
+  virtual bool CreateMainWindow(int32_t width, int32_t height) = 0;
   virtual void ResizeMainWindow(int32_t width, int32_t height) = 0;
   virtual void SetWindowTitle(const std::string& title_sjis) = 0;
   virtual void ShowMainWindow(bool show) = 0;
@@ -97,18 +102,25 @@ struct ScriptedInput {
   PlatformMessage message;
 };
 
+// The headless back end is described in platform/headless_backend.h (clock start, input timing,
+// message-box answers when the list runs out, the frame and window accessors for tests).
 struct HeadlessOptions {
-  std::vector<ScriptedInput> inputs;        // sorted by time
+  std::vector<ScriptedInput> inputs;        // at_ms counts from the start of the run; stably sorted on use
   std::vector<int32_t> answers;             // message-box answers in order (kIdYes, ...)
   int32_t screen_bits_per_pixel = 32;       // test hook for the colour-depth check
 };
 
 std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
-std::unique_ptr<PlatformBackend> CreateSdlBackend();
+// Initialises SDL's video subsystem; null (with the reason in *error when given) if that fails.
+std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error = nullptr);
 
 // Parses the headless input file format: one event a line, "<ms> <event> [args]", where event is
 // click, rclick, move X Y, wheel N, key NAME, keydown NAME, keyup NAME, close, menu ID; blank
-// lines and lines starting with '#' are ignored. Returns false and sets error on a bad line.
+// lines and lines starting with '#' are ignored. Event and key names are case-insensitive.
+// click, rclick and key become two inputs at the same time (button or key down, then up); the
+// button and wheel inputs carry no position: the headless back end gives them the mouse position
+// current when they are delivered. The result is stably sorted by time. Returns false and sets
+// error ("line N: ...") on a bad line.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
 // Maps a key name (RETURN, ESCAPE, SPACE, UP, A, F1, ...) to its virtual-key code; -1 if unknown.
 int32_t VirtualKeyFromName(const std::string& name);

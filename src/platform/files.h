@@ -14,6 +14,9 @@ bool GameFileExists(const std::string& sjis_name);
 int64_t GameFileSize(const std::string& sjis_name);
 // Reads a whole file. Text mode turns every CR LF pair into LF. False if it cannot be read.
 bool ReadGameFile(const std::string& sjis_name, std::string& out, bool text_mode);
+// Reads a file straight into dst (at most capacity bytes); text mode turns CR LF into LF.
+// Returns the number of bytes stored, or -1 if the file cannot be read.
+int64_t ReadGameFileInto(const std::string& sjis_name, char* dst, size_t capacity, bool text_mode);
 // The host path at which to create or replace a file: existing folders are matched
 // case-insensitively, the last component is converted as written.
 std::string HostPathForWrite(const std::string& sjis_name);

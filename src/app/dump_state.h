@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+struct EngineState;
+
+// Writes the numeric and string variables that are not at their defaults, one a line,
+// "%N=value" then "$N=text" (UTF-8), each kind in ascending order.
+std::string FormatStateDump(const EngineState& s);
+void WriteStateDump(const EngineState& s, const std::string& host_path);

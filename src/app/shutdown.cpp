@@ -1,0 +1,29 @@
+#include "app/shutdown.h"
+
+#include <cstdio>
+
+#include "app/engine_state.h"
+#include "app/fatal_error.h"
+#include "platform/process_services.h"
+#include "platform/sjis.h"
+
+void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
+  ReleaseInstanceLock();
+  std::string text = FormatFatalErrorText(s, message_sjis);
+  s.last_error = {caption_sjis, message_sjis, text};
+  if (s.platform) {
+    if (s.platform->IsHeadless()) {
+      // One summary line first, so that a runner's log shows the cause at a glance.
+      std::string first = message_sjis.substr(0, message_sjis.find('\n'));
+      std::fprintf(stderr, "%s: %s\n", SjisToUtf8(caption_sjis).c_str(), SjisToUtf8(first).c_str());
+    }
+    s.platform->MessageBox(text, caption_sjis, kMbOk);
+  }
+  RunEndOfProgram(s);
+}
+
+void RunEndOfProgram(EngineState& s) {
+  if (s.run.quitting) return;
+  s.run.quitting = 1;
+  if (s.platform) s.platform->DestroyMainWindow();
+}

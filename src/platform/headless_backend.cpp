@@ -1,0 +1,195 @@
+#include "platform/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "platform/message_box_style.h"
+#include "platform/sjis.h"
+
+namespace {
+
+class HeadlessBackend final : public PlatformBackend {
+ public:
+  explicit HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {
+    std::stable_sort(options_.inputs.begin(), options_.inputs.end(),
+                     [](const ScriptedInput& a, const ScriptedInput& b) { return a.at_ms < b.at_ms; });
+  }
+
+  bool IsHeadless() const override { return true; }
+
+  uint32_t NowMs() override { return static_cast<uint32_t>(kHeadlessClockStartMs + elapsed_ms_); }
+  void SleepMs(uint32_t ms) override { elapsed_ms_ += ms; }
+  void IdleTick() override { elapsed_ms_ += 1; }
+
+  bool PollEvent(PlatformMessage& out) override {
+    if (next_input_ < options_.inputs.size() && options_.inputs[next_input_].at_ms <= elapsed_ms_) {
+      out = options_.inputs[next_input_++].message;
+      Deliver(out);
+      return true;
+    }
+    if (paint_pending_) {
+      paint_pending_ = false;
+      out = PlatformMessage{};
+      out.kind = MessageKind::Paint;
+      return true;
+    }
+    return false;
+  }
+
+  bool IsKeyDown(int32_t vk) override { return held_.count(vk) != 0; }
+
+  void GetMousePosition(int32_t& x, int32_t& y) override {
+    x = mouse_x_;
+    y = mouse_y_;
+  }
+
+  void SetMousePosition(int32_t x, int32_t y) override {
+    mouse_x_ = x;
+    mouse_y_ = y;
+    // A moved cursor reports itself like a real one, behind the inputs already due.
+    ScriptedInput move;
+    move.at_ms = static_cast<uint32_t>(std::min<int64_t>(elapsed_ms_, UINT32_MAX));
+    move.message.kind = MessageKind::MouseMove;
+    move.message.x = x;
+    move.message.y = y;
+    auto due_end = options_.inputs.begin() + static_cast<std::ptrdiff_t>(next_input_);
+    while (due_end != options_.inputs.end() && due_end->at_ms <= elapsed_ms_) ++due_end;
+    options_.inputs.insert(due_end, move);
+  }
+
+  bool CreateMainWindow(int32_t width, int32_t height) override {
+    window_ = HeadlessWindow{};
+    window_.created = true;
+    window_.width = width;
+    window_.height = height;
+    return true;
+  }
+  void ResizeMainWindow(int32_t width, int32_t height) override {
+    window_.width = width;
+    window_.height = height;
+    if (window_.shown) paint_pending_ = true;
+  }
+  void SetWindowTitle(const std::string& title_sjis) override { window_.title_sjis = title_sjis; }
+  void ShowMainWindow(bool show) override {
+    if (show && !window_.shown) paint_pending_ = true;
+    window_.shown = show;
+  }
+  void SetFullScreen(bool full) override {
+    if (full != window_.full_screen && window_.shown) paint_pending_ = true;
+    window_.full_screen = full;
+  }
+  void DestroyMainWindow() override {
+    window_ = HeadlessWindow{};
+    paint_pending_ = false;
+  }
+
+  void PresentFrame(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride) override {
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride < width * 3) return;
+    size_t row_bytes = static_cast<size_t>(width) * 3;
+    frame_.width = width;
+    frame_.height = height;
+    frame_.pixels.resize(row_bytes * static_cast<size_t>(height));
+    for (int32_t row = 0; row < height; ++row) {
+      std::memcpy(frame_.pixels.data() + row_bytes * static_cast<size_t>(row),
+                  pixels + static_cast<size_t>(stride) * static_cast<size_t>(row), row_bytes);
+    }
+    ++frame_.present_count;
+  }
+
+  int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) override {
+    MessageBoxButtons buttons = ButtonsOfStyle(style);
+    int32_t answer;
+    const char* source;
+    if (next_answer_ < options_.answers.size()) {
+      answer = FitAnswer(buttons, options_.answers[next_answer_++]);
+      source = "scripted";
+    } else {
+      answer = CautiousAnswer(buttons);
+      source = "no answers left";
+    }
+    std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s (%s)\n", SjisToUtf8(caption_sjis).c_str(),
+                 SjisToUtf8(text_sjis).c_str(), AnswerName(answer), source);
+    return answer;
+  }
+
+  int32_t ScreenBitsPerPixel() override { return options_.screen_bits_per_pixel; }
+
+  const HeadlessFrame& frame() const { return frame_; }
+  const HeadlessWindow& window() const { return window_; }
+  int64_t elapsed_ms() const { return elapsed_ms_; }
+  int64_t pending_inputs() const { return static_cast<int64_t>(options_.inputs.size() - next_input_); }
+
+ private:
+  // Applies what a delivered message does to the mouse and key state.
+  void Deliver(PlatformMessage& m) {
+    switch (m.kind) {
+      case MessageKind::MouseMove:
+        mouse_x_ = m.x;
+        mouse_y_ = m.y;
+        break;
+      case MessageKind::LButtonDown:
+      case MessageKind::LButtonUp:
+      case MessageKind::RButtonDown:
+      case MessageKind::RButtonUp:
+      case MessageKind::MouseWheel:
+        m.x = mouse_x_;
+        m.y = mouse_y_;
+        break;
+      default:
+        break;
+    }
+    switch (m.kind) {
+      case MessageKind::LButtonDown: held_.insert(kVkLButton); break;
+      case MessageKind::LButtonUp: held_.erase(kVkLButton); break;
+      case MessageKind::RButtonDown: held_.insert(kVkRButton); break;
+      case MessageKind::RButtonUp: held_.erase(kVkRButton); break;
+      case MessageKind::KeyDown: held_.insert(m.key); break;
+      case MessageKind::KeyUp: held_.erase(m.key); break;
+      default: break;
+    }
+    if ((m.kind == MessageKind::KeyDown || m.kind == MessageKind::KeyUp) && held_.count(kVkMenu) != 0) {
+      m.lparam |= kKeyAltContext;
+    }
+  }
+
+  HeadlessOptions options_;
+  size_t next_input_ = 0;
+  size_t next_answer_ = 0;
+  int64_t elapsed_ms_ = 0;
+  int32_t mouse_x_ = 0, mouse_y_ = 0;
+  std::set<int32_t> held_;
+  bool paint_pending_ = false;
+  HeadlessWindow window_;
+  HeadlessFrame frame_;
+};
+
+HeadlessBackend* AsHeadless(PlatformBackend& backend) { return dynamic_cast<HeadlessBackend*>(&backend); }
+
+}  // namespace
+
+std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options) {
+  return std::make_unique<HeadlessBackend>(std::move(options));
+}
+
+const HeadlessFrame* HeadlessLastFrame(PlatformBackend& backend) {
+  HeadlessBackend* headless = AsHeadless(backend);
+  return headless ? &headless->frame() : nullptr;
+}
+
+const HeadlessWindow* HeadlessWindowState(PlatformBackend& backend) {
+  HeadlessBackend* headless = AsHeadless(backend);
+  return headless ? &headless->window() : nullptr;
+}
+
+int64_t HeadlessElapsedMs(PlatformBackend& backend) {
+  HeadlessBackend* headless = AsHeadless(backend);
+  return headless ? headless->elapsed_ms() : -1;
+}
+
+int64_t HeadlessPendingInputs(PlatformBackend& backend) {
+  HeadlessBackend* headless = AsHeadless(backend);
+  return headless ? headless->pending_inputs() : -1;
+}

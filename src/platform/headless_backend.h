@@ -1,0 +1,62 @@
+#pragma once
+// The headless back end: no window, a virtual clock, scripted input and scripted message-box
+// answers, so that a game runs unattended and the same way every time.
+//
+// Clock: NowMs() starts at kHeadlessClockStartMs (so that a time of 0 never looks like a real
+// reading) and moves only when the engine waits: SleepMs(n) adds n at once, IdleTick() adds 1.
+// The clock wraps like a 32-bit tick count; elapsed time is kept in 64 bits, so input timing is
+// exact across a wrap.
+//
+// Input: a scripted input with at_ms = t is due once t milliseconds of virtual time have passed
+// since the start (NowMs() - kHeadlessClockStartMs >= t). PollEvent returns the due inputs one
+// at a time in their order; then a pending Paint. Button and wheel messages get the mouse
+// position current at delivery; MouseMove updates that position. Key and button state
+// (IsKeyDown) changes as the down and up messages are delivered, so a button is "held" from its
+// down message to its up message. Key messages delivered while Alt is held carry kKeyAltContext.
+//
+// Window: the calls only record the state (HeadlessWindowState). Showing the window, and
+// resizing it or switching full-screen mode while it is shown, queues one Paint (coalesced), as
+// a real window asks to be painted then. SetMousePosition moves the mouse and queues a MouseMove.
+//
+// Message boxes: caption, text and answer are printed to stderr in UTF-8. Each box takes the
+// next answer of the list. An answer that the box does not offer is read by its sense (kIdOk and
+// kIdYes agree, kIdCancel and kIdNo refuse); an MB_OK box always answers kIdOk. When the list is
+// exhausted the cautious answer is given: kIdOk for MB_OK, kIdCancel for MB_OKCANCEL, kIdNo for
+// MB_YESNO.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+constexpr uint32_t kHeadlessClockStartMs = 1000;
+
+// The last frame given to PresentFrame, rows bottom-up as given, packed (stride = width * 3).
+struct HeadlessFrame {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;
+  int64_t present_count = 0;  // frames presented so far
+
+  // The blue, green, red bytes of the pixel at (x, y), y counted from the top.
+  const uint8_t* PixelAt(int32_t x, int32_t y) const {
+    return pixels.data() + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+  }
+};
+
+struct HeadlessWindow {
+  bool created = false;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string title_sjis;
+  bool shown = false;
+  bool full_screen = false;
+};
+
+// Accessors for tests and for the headless runner; null when the back end is not headless.
+const HeadlessFrame* HeadlessLastFrame(PlatformBackend& backend);
+const HeadlessWindow* HeadlessWindowState(PlatformBackend& backend);
+// Virtual milliseconds since the start (64-bit, never wraps); -1 when not headless.
+int64_t HeadlessElapsedMs(PlatformBackend& backend);
+// Scripted inputs not yet delivered (-1 when not headless): lets a runner tell when input is done.
+int64_t HeadlessPendingInputs(PlatformBackend& backend);

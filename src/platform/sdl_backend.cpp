@@ -1,0 +1,329 @@
+// The real back end over SDL2: one window showing the engine's frame scaled to fit, SDL input
+// translated to the engine's messages, SDL's millisecond clock and message boxes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/frame_convert.h"
+#include "platform/letterbox.h"
+#include "platform/message_box_style.h"
+#include "platform/sdl_keymap.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int32_t kVkMButton = 0x04;
+
+class SdlBackend final : public PlatformBackend {
+ public:
+  SdlBackend() = default;
+  ~SdlBackend() override {
+    DestroyMainWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool IsHeadless() const override { return false; }
+
+  uint32_t NowMs() override { return static_cast<uint32_t>(SDL_GetTicks64()); }
+  void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
+  void IdleTick() override {}
+
+  bool PollEvent(PlatformMessage& out) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (Translate(event, out)) return true;
+    }
+    return false;
+  }
+
+  bool IsKeyDown(int32_t vk) override {
+    uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+    if (vk == kVkLButton) return (buttons & SDL_BUTTON_LMASK) != 0;
+    if (vk == kVkRButton) return (buttons & SDL_BUTTON_RMASK) != 0;
+    if (vk == kVkMButton) return (buttons & SDL_BUTTON_MMASK) != 0;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int32_t keycode : SdlKeycodesForVirtualKey(vk)) {
+      SDL_Scancode scancode = SDL_GetScancodeFromKey(keycode);
+      if (scancode > SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode]) return true;
+    }
+    return false;
+  }
+
+  void GetMousePosition(int32_t& x, int32_t& y) override {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    ToSurface(wx, wy, x, y);
+  }
+
+  void SetMousePosition(int32_t x, int32_t y) override {
+    if (window_ == nullptr) return;
+    int32_t wx = 0, wy = 0;
+    int32_t sw = 0, sh = 0;
+    SurfaceSize(sw, sh);
+    SurfaceToWindow(WindowBox(), sw, sh, x, y, wx, wy);
+    SDL_WarpMouseInWindow(window_, wx, wy);
+  }
+
+  bool CreateMainWindow(int32_t width, int32_t height) override {
+    DestroyMainWindow();
+    client_w_ = width;
+    client_h_ = height;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+      std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      std::fprintf(stderr, "cannot create a renderer for the window: %s\n", SDL_GetError());
+      DestroyMainWindow();
+      return false;
+    }
+    return true;
+  }
+
+  void ResizeMainWindow(int32_t width, int32_t height) override {
+    client_w_ = width;
+    client_h_ = height;
+    if (window_ == nullptr) return;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  void SetWindowTitle(const std::string& title_sjis) override {
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, SjisToUtf8(title_sjis).c_str());
+  }
+
+  void ShowMainWindow(bool show) override {
+    if (window_ == nullptr) return;
+    if (show) {
+      SDL_ShowWindow(window_);
+    } else {
+      SDL_HideWindow(window_);
+    }
+  }
+
+  void SetFullScreen(bool full) override {
+    if (window_ == nullptr) return;
+    if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::fprintf(stderr, "cannot switch full-screen mode: %s\n", SDL_GetError());
+      return;
+    }
+    if (!full) {
+      SDL_SetWindowSize(window_, client_w_, client_h_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    RenderLastFrame();
+  }
+
+  void DestroyMainWindow() override {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    texture_w_ = texture_h_ = 0;
+  }
+
+  void PresentFrame(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride) override {
+    if (renderer_ == nullptr || pixels == nullptr || width <= 0 || height <= 0 || stride < width * 3) return;
+    if (texture_ == nullptr || texture_w_ != width || texture_h_ != height) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      texture_w_ = texture_ ? width : 0;
+      texture_h_ = texture_ ? height : 0;
+      if (texture_ == nullptr) {
+        std::fprintf(stderr, "cannot create the frame texture: %s\n", SDL_GetError());
+        return;
+      }
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &locked, &pitch) != 0) {
+      std::fprintf(stderr, "cannot update the frame texture: %s\n", SDL_GetError());
+      return;
+    }
+    ConvertBottomUpBgr24ToXrgb32(pixels, width, height, stride, static_cast<uint8_t*>(locked), pitch);
+    SDL_UnlockTexture(texture_);
+    RenderLastFrame();
+  }
+
+  int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) override {
+    MessageBoxButtons buttons = ButtonsOfStyle(style);
+    std::vector<SDL_MessageBoxButtonData> button_data;
+    const int both_keys = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    switch (buttons) {
+      case MessageBoxButtons::Ok:
+        button_data = {{static_cast<Uint32>(both_keys), kIdOk, "OK"}};
+        break;
+      case MessageBoxButtons::OkCancel:
+        button_data = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdOk, "OK"},
+                       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdCancel, "キャンセル"}};
+        break;
+      case MessageBoxButtons::YesNo:
+        button_data = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kIdYes, "はい"},
+                       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kIdNo, "いいえ"}};
+        break;
+    }
+    std::string text = SjisToUtf8(text_sjis);
+    std::string caption = SjisToUtf8(caption_sjis);
+    SDL_MessageBoxData data{};
+    switch (style & 0xF0) {
+      case kMbIconError: data.flags = SDL_MESSAGEBOX_ERROR; break;
+      case kMbIconWarning: data.flags = SDL_MESSAGEBOX_WARNING; break;
+      default: data.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    data.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    bool shown = window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+    data.window = shown ? window_ : nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = static_cast<int>(button_data.size());
+    data.buttons = button_data.data();
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0) {
+      // No way to ask: say what would have been asked and take the answer that changes nothing.
+      int32_t answer = CautiousAnswer(buttons);
+      std::fprintf(stderr, "[message box] %s\n%s\n[answer] %s (cannot show a message box: %s)\n", caption.c_str(),
+                   text.c_str(), AnswerName(answer), SDL_GetError());
+      return answer;
+    }
+    if (pressed < 0) return CautiousAnswer(buttons);  // closed without choosing
+    return pressed;
+  }
+
+  int32_t ScreenBitsPerPixel() override {
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (display < 0) display = 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.format == SDL_PIXELFORMAT_UNKNOWN) return 32;
+    int bits = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return bits > 0 ? bits : 32;
+  }
+
+ private:
+  // The size of what is shown: the last frame, or the client size before the first frame.
+  void SurfaceSize(int32_t& w, int32_t& h) const {
+    w = texture_ != nullptr ? texture_w_ : client_w_;
+    h = texture_ != nullptr ? texture_h_ : client_h_;
+  }
+
+  // The letterbox in window coordinates (those of mouse events).
+  LetterboxRect WindowBox() const {
+    int ww = 0, wh = 0;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
+    int32_t sw = 0, sh = 0;
+    SurfaceSize(sw, sh);
+    return FitLetterbox(sw, sh, ww, wh);
+  }
+
+  void ToSurface(int32_t wx, int32_t wy, int32_t& sx, int32_t& sy) const {
+    int32_t sw = 0, sh = 0;
+    SurfaceSize(sw, sh);
+    WindowToSurface(WindowBox(), sw, sh, wx, wy, sx, sy);
+  }
+
+  // Draws the frame held in the texture, scaled into the window's drawable area with bars.
+  void RenderLastFrame() {
+    if (renderer_ == nullptr) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ != nullptr) {
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+      LetterboxRect box = FitLetterbox(texture_w_, texture_h_, ow, oh);
+      SDL_Rect dest{box.x, box.y, box.width, box.height};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool IsOurWindow(uint32_t window_id) const {
+    return window_ != nullptr && window_id == SDL_GetWindowID(window_);
+  }
+
+  bool Translate(const SDL_Event& event, PlatformMessage& out) {
+    out = PlatformMessage{};
+    switch (event.type) {
+      case SDL_QUIT:
+        // Also what closing the only window produces; the window's own close event is ignored so
+        // that one click on the close box asks once.
+        out.kind = MessageKind::CloseRequest;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (!IsOurWindow(event.window.windowID)) return false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          RenderLastFrame();
+          out.kind = MessageKind::Paint;
+          return true;
+        }
+        return false;
+      case SDL_MOUSEMOTION:
+        if (!IsOurWindow(event.motion.windowID)) return false;
+        out.kind = MessageKind::MouseMove;
+        ToSurface(event.motion.x, event.motion.y, out.x, out.y);
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!IsOurWindow(event.button.windowID)) return false;
+        bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          out.kind = down ? MessageKind::LButtonDown : MessageKind::LButtonUp;
+        } else if (event.button.button == SDL_BUTTON_RIGHT) {
+          out.kind = down ? MessageKind::RButtonDown : MessageKind::RButtonUp;
+        } else {
+          return false;
+        }
+        ToSurface(event.button.x, event.button.y, out.x, out.y);
+        return true;
+      }
+      case SDL_MOUSEWHEEL: {
+        if (!IsOurWindow(event.wheel.windowID)) return false;
+        int32_t steps = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+        if (steps == 0) return false;  // horizontal scrolling only
+        out.kind = MessageKind::MouseWheel;
+        out.wheel = steps;
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        ToSurface(wx, wy, out.x, out.y);
+        return true;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        int32_t vk = VirtualKeyFromSdlKeycode(event.key.keysym.sym);
+        if (vk < 0) return false;
+        out.kind = event.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+        out.key = vk;
+        if ((event.key.keysym.mod & KMOD_ALT) != 0) out.lparam = kKeyAltContext;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t texture_w_ = 0, texture_h_ = 0;
+  int32_t client_w_ = 0, client_h_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error != nullptr) *error = SDL_GetError();
+    return nullptr;
+  }
+  return std::make_unique<SdlBackend>();
+}

@@ -1,0 +1,17 @@
+// game: the end of the define block.
+#include "app/engine_state.h"
+#include "script/command_families.h"
+#include "script/command_table.h"
+
+namespace {
+
+// Applies the window choices of the define block and ends it. The menu bar, fonts and layer
+// plug-ins apply their own choices here as those subsystems arrive.
+void cmd_game(EngineState& s) {
+  s.platform->ResizeMainWindow(s.screen.width, s.screen.height);
+  s.run.define_end_flag = 1;
+}
+
+}  // namespace
+
+void RegisterDefineBlockCommands(CommandTable& t) { BindCommand(t, "game", cmd_game); }

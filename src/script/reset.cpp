@@ -1,0 +1,24 @@
+#include "script/reset.h"
+
+#include "app/engine_state.h"
+
+void ResetScriptStateForCycle(EngineState& s) {
+  s.labels.entries.clear();
+  s.labels.by_name.clear();
+  Variables& v = s.vars;
+  v.arrays.clear();
+  v.array_by_number.clear();
+  v.num_aliases.clear();
+  v.num_alias_by_name.clear();
+  v.str_aliases.clear();
+  v.str_alias_by_name.clear();
+  for (int32_t i = 0; i < kVariableCount; ++i) v.limit_lower[i] = v.limit_upper[i] = -1;
+  v.limited.clear();
+  s.dispatch = DispatchState{};
+  s.calls.depth = 0;
+}
+
+void ResetScriptStateForExecution(EngineState& s) {
+  s.calls.depth = 0;
+  s.dispatch.saving_on = 0;
+}

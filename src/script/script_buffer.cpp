@@ -1,0 +1,111 @@
+#include "script/script_buffer.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/engine_state.h"
+#include "app/fatal_error.h"
+#include "app/shutdown.h"
+#include "platform/files.h"
+#include "script/scanner.h"
+
+namespace {
+
+void AllocateBuffer(ScriptBuffer& b, int64_t total_size) {
+  b.bytes.assign(static_cast<size_t>(total_size + kScriptSpareBytes), '\0');
+  b.plugin_area_offset = static_cast<int32_t>(total_size + kPluginAreaOffsetFromEnd);
+  b.length = 0;
+  b.cursor = 0;
+}
+
+void LoadScrambled(ScriptBuffer& b, const std::string& name, unsigned char key) {
+  std::string data;
+  if (!ReadGameFile(name, data, false)) data.clear();
+  AllocateBuffer(b, static_cast<int64_t>(data.size()) + 1);
+  for (size_t i = 0; i < data.size(); ++i) b.bytes[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ key);
+  b.length = static_cast<int32_t>(data.size());
+  b.bytes[b.length++] = '\n';
+  for (int i = 0; i < kScriptFileCount; ++i) b.file_end[i] = 0;
+  b.file_end[kScriptFileCount - 1] = 16777215;
+  b.text_script_flag = 0;
+}
+
+void LoadText(ScriptBuffer& b) {
+  int64_t total = 0;
+  for (int i = 0; i < kScriptFileCount; ++i) {
+    int64_t size = GameFileSize(std::to_string(i) + ".txt");
+    if (size > 0) total += size;
+    if (i < 10) {
+      size = GameFileSize("0" + std::to_string(i) + ".txt");
+      if (size > 0) total += size;
+    }
+  }
+  // The separators are part of the text; they fit in the spare area before PluginCommandArea.
+  AllocateBuffer(b, total);
+  b.text_script_flag = 1;
+  for (int i = 0; i < kScriptFileCount; ++i) {
+    // A file that grew since its size was taken is cut at the space reserved for the texts.
+    // The room left keeps space for this and the remaining separators and the NUL.
+    size_t room = static_cast<size_t>(b.plugin_area_offset - 1 - (kScriptFileCount - i) - b.length);
+    char* dst = b.bytes.data() + b.length;
+    int64_t n = ReadGameFileInto(std::to_string(i) + ".txt", dst, room, true);
+    if (n < 0 && i < 10) n = ReadGameFileInto("0" + std::to_string(i) + ".txt", dst, room, true);
+    if (n > 0) b.length += static_cast<int32_t>(n);
+    b.file_end[i] = b.length;
+    b.bytes[b.length++] = '\n';
+  }
+}
+
+bool StartsWith(const ScriptBuffer& b, const char* prefix) {
+  size_t n = std::strlen(prefix);
+  return static_cast<size_t>(b.length) >= n && std::memcmp(b.bytes.data(), prefix, n) == 0;
+}
+
+void ApplyFirstLineOptions(EngineState& s) {
+  ScriptBuffer& b = s.script;
+  bool mode_set = true;
+  if (StartsWith(b, ";mode800")) s.screen = {800, 600};
+  else if (StartsWith(b, ";mode400")) s.screen = {400, 300};
+  else if (StartsWith(b, ";mode320")) s.screen = {320, 240};
+  else mode_set = false;
+  if (mode_set && s.platform) s.platform->ResizeMainWindow(s.screen.width, s.screen.height);
+
+  const char* value_text = nullptr;
+  if (StartsWith(b, ";value")) value_text = b.bytes.data() + 6;
+  else if (s.screen.width != 640 && b.length >= 14 && std::memcmp(b.bytes.data() + 8, ",value", 6) == 0)
+    value_text = b.bytes.data() + 14;
+  if (!value_text) return;
+  int32_t boundary = DecimalValue(value_text);
+  // A negative boundary would name variables that do not exist; it is refused like a large one.
+  if (boundary > 4094 || boundary < 0) {
+    if (s.platform) s.platform->MessageBox(Sjis("グローバル変数設定に与える数字が大きすぎます。"), Sjis("エラー"), kMbOk);
+    RunEndOfProgram(s);
+    throw EngineExit{-1};
+  }
+  s.vars.global_boundary = boundary;
+}
+
+}  // namespace
+
+void LoadScript(EngineState& s) {
+  ScriptBuffer& b = s.script;
+  bool no_text = !GameFileExists("0.txt") && !GameFileExists("00.txt");
+  if (no_text && GameFileExists("morvtxt.zat")) LoadScrambled(b, "morvtxt.zat", kScrambleKeyZat);
+  else if (no_text && GameFileExists("morvtxt.dat")) LoadScrambled(b, "morvtxt.dat", kScrambleKeyDat);
+  else LoadText(b);
+  b.bytes[b.length] = '\0';
+  ApplyFirstLineOptions(s);
+}
+
+void ReadConfig(EngineState& s) {
+  std::string data;
+  s.config_cd_fadeout_off = 0;
+  if (!ReadGameFile("config.txt", data, true)) return;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find('\n', pos);
+    if (end == std::string::npos) end = data.size();
+    if (data.compare(pos, 9, "cdfadeoff") == 0 && end - pos >= 9) s.config_cd_fadeout_off = 1;
+    pos = end + 1;
+  }
+}

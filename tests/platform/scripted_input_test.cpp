@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace {
+
+TEST(ScriptedInput, ParsesEveryEventKind) {
+  const std::string text =
+      "# a comment\n"
+      "\n"
+      "0 move 10 -20\r\n"
+      "  5 CLICK\n"
+      "6 rclick\n"
+      "7 wheel 3\n"
+      "8 key escape\n"
+      "9 keydown F12\n"
+      "10 keyup vk_space\n"
+      "11 close\n"
+      "12 menu 40029\n";
+  std::vector<ScriptedInput> inputs;
+  std::string error;
+  ASSERT_TRUE(ParseScriptedInput(text, inputs, error)) << error;
+  struct Expected {
+    uint32_t at;
+    MessageKind kind;
+    int32_t value;  // x for moves, wheel steps, key code or menu id
+  };
+  const std::vector<Expected> expected = {
+      {0, MessageKind::MouseMove, 10},     {5, MessageKind::LButtonDown, 0}, {5, MessageKind::LButtonUp, 0},
+      {6, MessageKind::RButtonDown, 0},    {6, MessageKind::RButtonUp, 0},   {7, MessageKind::MouseWheel, 3},
+      {8, MessageKind::KeyDown, kVkEscape}, {8, MessageKind::KeyUp, kVkEscape}, {9, MessageKind::KeyDown, kVkF1 + 11},
+      {10, MessageKind::KeyUp, kVkSpace},  {11, MessageKind::CloseRequest, 0}, {12, MessageKind::MenuCommand, 40029},
+  };
+  ASSERT_EQ(inputs.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    const PlatformMessage& m = inputs[i].message;
+    EXPECT_EQ(inputs[i].at_ms, expected[i].at);
+    EXPECT_EQ(m.kind, expected[i].kind);
+    int32_t value = m.kind == MessageKind::MouseMove    ? m.x
+                    : m.kind == MessageKind::MouseWheel  ? m.wheel
+                    : m.kind == MessageKind::MenuCommand ? m.id
+                                                         : m.key;
+    EXPECT_EQ(value, expected[i].value);
+  }
+  EXPECT_EQ(inputs[0].message.y, -20);
+}
+
+TEST(ScriptedInput, SortsStablyByTime) {
+  std::vector<ScriptedInput> inputs;
+  std::string error;
+  ASSERT_TRUE(ParseScriptedInput("30 menu 1\n10 menu 2\n30 menu 3\n10 menu 4\n0 menu 5\n", inputs, error)) << error;
+  std::vector<int32_t> ids;
+  for (const ScriptedInput& input : inputs) ids.push_back(input.message.id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{5, 2, 4, 1, 3}));
+}
+
+struct BadInputCase {
+  const char* text;
+  const char* error_start;
+};
+
+class ScriptedInputErrors : public testing::TestWithParam<BadInputCase> {};
+
+TEST_P(ScriptedInputErrors, NamesTheLine) {
+  std::vector<ScriptedInput> inputs = {ScriptedInput{}};
+  std::string error;
+  EXPECT_FALSE(ParseScriptedInput(GetParam().text, inputs, error));
+  EXPECT_EQ(error.rfind(GetParam().error_start, 0), 0u) << error;
+  EXPECT_TRUE(inputs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
+                         testing::Values(BadInputCase{"0 click\n0 tap\n", "line 2: unknown event \"tap\""},
+                                         BadInputCase{"\n# x\n5 key NOSUCHKEY\n", "line 3: unknown key name \"NOSUCHKEY\""},
+                                         BadInputCase{"x click\n", "line 1: bad time \"x\""},
+                                         BadInputCase{"-1 click\n", "line 1: bad time"},
+                                         BadInputCase{"4294967296 click\n", "line 1: bad time"},
+                                         BadInputCase{"10\n", "line 1: missing event"},
+                                         BadInputCase{"1 click\n2 move 5\n", "line 2: move takes 2 argument(s)"},
+                                         BadInputCase{"1 move 5 y\n", "line 1: move needs two integer coordinates"},
+                                         BadInputCase{"1 close now\n", "line 1: close takes 0 argument(s)"},
+                                         BadInputCase{"1 menu 99999999999\n", "line 1: menu needs an integer"},
+                                         BadInputCase{"1 wheel 1.5\n", "line 1: wheel needs an integer"}),
+                         [](const testing::TestParamInfo<BadInputCase>& param) { return "Case" + std::to_string(param.index); });
+
+TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {
+  struct Case {
+    const char* name;
+    int32_t vk;
+  };
+  const Case cases[] = {
+      {"RETURN", kVkReturn}, {"enter", kVkReturn},  {"ESCAPE", kVkEscape}, {"Esc", kVkEscape},
+      {"SPACE", kVkSpace},   {"TAB", kVkTab},       {"BACK", kVkBack},     {"SHIFT", kVkShift},
+      {"CONTROL", kVkControl}, {"ctrl", kVkControl}, {"MENU", kVkMenu},    {"alt", kVkMenu},
+      {"UP", kVkUp},         {"DOWN", kVkDown},     {"LEFT", kVkLeft},     {"RIGHT", kVkRight},
+      {"INSERT", kVkInsert}, {"DELETE", kVkDelete}, {"HOME", kVkHome},     {"END", kVkEnd},
+      {"PRIOR", kVkPrior},   {"NEXT", kVkNext},     {"VK_NEXT", kVkNext},  {"a", 'A'},
+      {"Z", 'Z'},            {"0", '0'},            {"9", '9'},            {"F1", kVkF1},
+      {"f10", kVkF1 + 9},    {"F12", kVkF1 + 11},   {"F", 'F'},
+      {"F0", -1},            {"F13", -1},           {"F01", -1},           {"", -1},
+      {"AB", -1},            {"LBUTTON", -1},       {"?", -1},             {"VK_", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VirtualKeyFromName(c.name), c.vk) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "support/engine_harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/dump_state.h"
+#include "app/run_loop.h"
+#include "platform/sjis.h"
+
+std::string SjisOf(const std::string& utf8) { return Utf8ToSjis(utf8); }
+std::string Utf8Of(const std::string& sjis) { return SjisToUtf8(sjis); }
+
+ScriptHarness::ScriptHarness(const std::string& utf8_text) : state(std::make_unique<EngineState>()), s(*state) {
+  std::string text = Utf8ToSjis(utf8_text);
+  s.script.bytes.assign(text.size() + 2048, '\0');
+  std::copy(text.begin(), text.end(), s.script.bytes.begin());
+  s.script.length = static_cast<int32_t>(text.size());
+  s.script.plugin_area_offset = s.script.length + 512;
+  for (int i = 0; i < kScriptFileCount; ++i) s.script.file_end[i] = s.script.length;
+  s.script.text_script_flag = 1;
+}
+
+TempFolder::TempFolder() {
+  std::string tmpl = std::filesystem::temp_directory_path().string() + "/morvane-test-XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) std::abort();
+  path = name.data();
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::filesystem::path p = std::filesystem::path(path) / name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+GameRun RunGameFolder(const std::string& folder, EngineOptions options) {
+  char cwd[4096];
+  std::string previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  GameRun run;
+  run.state = std::make_unique<EngineState>();
+  options.headless = true;
+  options.game_dir = folder;
+  if (options.max_time_ms < 0) options.max_time_ms = 600000;
+  run.exit_code = RunEngine(options, *run.state);
+  run.dump = FormatStateDump(*run.state);
+  if (!run.state->last_error.caption.empty()) {
+    run.error = Utf8Of(run.state->last_error.caption) + ": " + Utf8Of(run.state->last_error.message);
+    run.error_text = Utf8Of(run.state->last_error.text);
+  }
+  if (chdir(previous.c_str()) != 0) std::abort();
+  return run;
+}
+
+GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options) {
+  TempFolder folder;
+  for (const auto& [name, text] : files) {
+    bool script = name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+    folder.Write(name, script ? Utf8ToSjis(text) : text);
+  }
+  return RunGameFolder(folder.path, std::move(options));
+}
+
+std::string GameScript(const std::string& define_lines, const std::string& start_lines) {
+  return "*define\n" + define_lines + "game\n*start\n" + start_lines;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Test harnesses: a script held in memory for scanner and expression tests, and a game folder
+// run headless in-process.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine_options.h"
+#include "app/engine_state.h"
+#include "app/fatal_error.h"
+
+// UTF-8 <-> Shift_JIS for test texts.
+std::string SjisOf(const std::string& utf8);
+std::string Utf8Of(const std::string& sjis);
+
+struct ScriptHarness {
+  std::unique_ptr<EngineState> state;
+  EngineState& s;
+  // The script text is given in UTF-8 and stored as Shift_JIS, as if loaded from 0.txt.
+  explicit ScriptHarness(const std::string& utf8_text);
+  // Runs f(s). Returns "" when it returned normally, else "caption: message" (UTF-8) of the
+  // fatal error it raised.
+  template <class F>
+  std::string Catch(F f) {
+    try {
+      f(s);
+    } catch (const EngineExit&) {
+      return Utf8Of(s.last_error.caption) + ": " + Utf8Of(s.last_error.message);
+    }
+    return "";
+  }
+};
+
+// A temporary folder removed when the object goes.
+struct TempFolder {
+  std::string path;
+  TempFolder();
+  ~TempFolder();
+  // Writes a file (name relative to the folder, '/' separated); content is written as given.
+  void Write(const std::string& name, const std::string& bytes) const;
+};
+
+struct GameRun {
+  int exit_code = 0;
+  std::string error;  // "caption: message" (UTF-8) of a fatal error, else empty
+  std::string error_text;  // the full text with position line and excerpt (UTF-8)
+  std::string dump;   // the state dump
+  std::unique_ptr<EngineState> state;
+};
+
+// Runs a game headless. files: name -> UTF-8 text (scripts are converted to Shift_JIS).
+GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options = {});
+// Runs a game folder that already exists.
+GameRun RunGameFolder(const std::string& folder, EngineOptions options = {});
+// A script from the lines of 0.txt with a minimal define block in front.
+std::string GameScript(const std::string& define_lines, const std::string& start_lines);
