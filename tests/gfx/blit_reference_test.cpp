@@ -98,6 +98,30 @@ void FillFewColours(Surface& s, std::mt19937& rng) {
   }
 }
 
+// Mask values as pictures have them: style 0 random, 1 all opaque, 2 all clear, 3 runs of
+// opaque, clear and random pixels (so that whole vector groups of one kind occur next to mixed
+// ones). set(i, value) stores the mask byte of pixel i.
+template <class Set>
+void FillMaskRuns(int32_t count, int style, std::mt19937& rng, Set set) {
+  uint8_t run_value = 0;
+  int run_left = 0;
+  bool random_run = false;
+  for (int32_t i = 0; i < count; ++i) {
+    if (run_left-- <= 0) {
+      run_left = static_cast<int>(rng() % 40);
+      const uint32_t kind = rng() % 3;
+      random_run = kind == 2;
+      run_value = kind == 0 ? 0 : 255;
+    }
+    switch (style) {
+      case 0: set(i, static_cast<uint8_t>(rng())); break;
+      case 1: set(i, 0); break;
+      case 2: set(i, 255); break;
+      default: set(i, random_run ? static_cast<uint8_t>(rng()) : run_value); break;
+    }
+  }
+}
+
 }  // namespace
 
 TEST(PlainBlitReference, RandomPicturesEveryMode) {
@@ -115,6 +139,15 @@ TEST(PlainBlitReference, RandomPicturesEveryMode) {
     Surface source = MakeSurface(width, height, depth);
     if (mode == TransMode::ALPHA || mode == TransMode::COPY) FillRandom(source, rng);
     else FillFewColours(source, rng);
+    if (mode == TransMode::ALPHA && depth == 24) {
+      // The first byte of every pixel of the mask half of each cell.
+      const int32_t half = width / cells / 2;
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t cell = 0; cell < cells; ++cell) {
+          uint8_t* mask = source.dib.row(y) + 3 * static_cast<size_t>(cell * (width / cells) + half);
+          FillMaskRuns(half, iteration % 4, rng, [&](int32_t i, uint8_t v) { mask[3 * static_cast<size_t>(i)] = v; });
+        }
+    }
     for (uint8_t& b : source.dib.palette) b = static_cast<uint8_t>(rng());
     source.trans_mode = mode;
     source.cells = cells;
@@ -153,7 +186,8 @@ TEST(PlainBlitReference, RandomPicturesEveryMode) {
 }
 
 // Each row blender of every available set against the formula, on rows of every length up to a
-// few vector groups so that both the vector part and the scalar rest are covered.
+// few vector groups so that both the vector part and the scalar rest are covered, with masks
+// that make whole groups opaque or clear.
 TEST(BlendRowKernels, MatchTheFormulas) {
   std::vector<const BlendRowKernels*> sets = {&ScalarBlendRows()};
   if (Avx2BlendRows()) sets.push_back(Avx2BlendRows());
@@ -167,11 +201,12 @@ TEST(BlendRowKernels, MatchTheFormulas) {
         std::vector<uint8_t> colour(bytes), mask(bytes), dest(bytes);
         for (auto* v : {&colour, &mask, &dest})
           for (uint8_t& b : *v) b = static_cast<uint8_t>(rng());
+        FillMaskRuns(pixels, round % 4, rng, [&](int32_t i, uint8_t v) { mask[3 * static_cast<size_t>(i)] = v; });
         const uint8_t a = static_cast<uint8_t>(rng());
         const uint8_t tint[3] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
 
-        std::vector<uint8_t> expect[6], got[6];
-        for (int k = 0; k < 6; ++k) expect[k] = got[k] = dest;
+        std::vector<uint8_t> expect[7], got[7];
+        for (int k = 0; k < 7; ++k) expect[k] = got[k] = dest;
         for (size_t i = 0; i < bytes; ++i) {
           const uint32_t s = colour[i], d = dest[i], m = mask[i - i % 3];
           const uint32_t o = T(255 - m, a);
@@ -181,6 +216,7 @@ TEST(BlendRowKernels, MatchTheFormulas) {
           expect[3][i] = static_cast<uint8_t>(std::min<uint32_t>(255, T(m, d) + T(a, s)));
           expect[4][i] = static_cast<uint8_t>(T(s, a) + T(d, 255 - a));
           expect[5][i] = static_cast<uint8_t>(T(tint[i % 3], d));
+          expect[6][i] = static_cast<uint8_t>(s);
         }
         kernels->masked(got[0].data(), colour.data(), mask.data(), pixels);
         kernels->masked_opacity(got[1].data(), colour.data(), mask.data(), pixels, a);
@@ -188,7 +224,8 @@ TEST(BlendRowKernels, MatchTheFormulas) {
         kernels->premultiplied_opacity(got[3].data(), colour.data(), mask.data(), pixels, a);
         kernels->opacity(got[4].data(), colour.data(), bytes, a);
         kernels->tint(got[5].data(), pixels, tint[0], tint[1], tint[2]);
-        for (int k = 0; k < 6; ++k) ASSERT_EQ(FirstDifference(got[k], expect[k]), -1) << "blender " << k << ", " << pixels << " pixels";
+        kernels->copy(got[6].data(), colour.data(), bytes);
+        for (int k = 0; k < 7; ++k) ASSERT_EQ(FirstDifference(got[k], expect[k]), -1) << "blender " << k << ", " << pixels << " pixels";
       }
     }
   }
