@@ -57,7 +57,9 @@ void ScalarTint(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t green, uint8
   }
 }
 
-void ScalarCopy(uint8_t* dst, const uint8_t* src, size_t bytes) { std::memmove(dst, src, bytes); }
+void ScalarCopy(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (bytes > 0) std::memmove(dst, src, bytes);
+}
 
 const BlendRowKernels& ScalarBlendRows() {
   static const BlendRowKernels kernels{ScalarMasked, ScalarMaskedOpacity, ScalarPremultiplied, ScalarPremultipliedOpacity,
