@@ -8,6 +8,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
+#include "archive/archive_open.h"
 #include "platform/files.h"
 #include "platform/process_services.h"
 #include "platform/sjis.h"
@@ -59,6 +60,7 @@ void ResetCycle(EngineState& s) {
 }
 
 void StartExecution(EngineState& s) {
+  OpenArchivesForExecution(s);
   ResetScriptStateForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
