@@ -23,7 +23,7 @@ uint32_t GetU32(const std::string& s, size_t at) {
          static_cast<uint32_t>(static_cast<uint8_t>(s[at + 3])) << 24;
 }
 
-struct BmpSpec {
+struct BmpFields {
   int32_t width = 3;
   int32_t height = 2;
   uint32_t bits = 24;
@@ -35,7 +35,7 @@ struct BmpSpec {
 };
 
 // A BMP file built field by field, independently of the writer under test.
-std::string BuildBmp(const BmpSpec& b) {
+std::string BuildBmp(const BmpFields& b) {
   std::string s;
   PutU16(s, 19778);
   PutU32(s, static_cast<uint32_t>(54 + b.palette.size() + b.pixels.size()));
@@ -60,8 +60,8 @@ BmpError Decode(const std::string& bytes, DibImage& out) {
 }
 
 // A 3 x 2 24-bit file: stride 12 (9 bytes and 3 of padding), bottom row first.
-BmpSpec Small24() {
-  BmpSpec b;
+BmpFields Small24() {
+  BmpFields b;
   b.pixels = std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\0\0\0", 12) +  // bottom row
              std::string("\x11\x12\x13\x14\x15\x16\x17\x18\x19\0\0\0", 12);   // top row
   return b;
@@ -92,7 +92,7 @@ TEST(BmpRead, TwentyFourBitRowsBottomUp) {
 // The pixels follow the palette directly; the header's pixel offset is not used.
 TEST(BmpRead, PixelOffsetFieldIsIgnored) {
   for (uint32_t off : {0u, 1u, 53u, 9999u, 0xFFFFFFFFu}) {
-    BmpSpec b = Small24();
+    BmpFields b = Small24();
     b.off_bits = off;
     DibImage d;
     ASSERT_EQ(Decode(BuildBmp(b), d), BmpError::None);
@@ -101,7 +101,7 @@ TEST(BmpRead, PixelOffsetFieldIsIgnored) {
 }
 
 TEST(BmpRead, PaletteEntriesFromColoursUsed) {
-  BmpSpec b;
+  BmpFields b;
   b.width = 5;  // stride 8
   b.height = 1;
   b.bits = 8;
@@ -120,7 +120,7 @@ TEST(BmpRead, PaletteEntriesFromColoursUsed) {
 }
 
 TEST(BmpRead, TopDownRowsAreTurned) {
-  BmpSpec b = Small24();
+  BmpFields b = Small24();
   b.height = -2;
   DibImage d;
   ASSERT_EQ(Decode(BuildBmp(b), d), BmpError::None);
@@ -133,7 +133,7 @@ TEST(BmpRead, TopDownRowsAreTurned) {
 // Depths the blitters do not draw are converted on reading.
 TEST(BmpRead, OtherDepthsAreConverted) {
   {  // 1 bit, 10 x 1: bits 1011001110 -> stride 4
-    BmpSpec b;
+    BmpFields b;
     b.width = 10;
     b.height = 1;
     b.bits = 1;
@@ -148,7 +148,7 @@ TEST(BmpRead, OtherDepthsAreConverted) {
     EXPECT_EQ(d.palette[4], 0xFF);
   }
   {  // 4 bits, 3 x 1: nibbles 0xA, 0x3, 0xF
-    BmpSpec b;
+    BmpFields b;
     b.height = 1;
     b.bits = 4;
     b.clr_used = 16;
@@ -161,7 +161,7 @@ TEST(BmpRead, OtherDepthsAreConverted) {
     EXPECT_EQ(d.row(0)[2], 0xF);
   }
   {  // 16 bits 5-5-5: 0x7FFF white, 0x7C00 red, 0x001F blue, 0x0421 (1,1,1)
-    BmpSpec b;
+    BmpFields b;
     b.width = 4;
     b.height = 1;
     b.bits = 16;
@@ -175,7 +175,7 @@ TEST(BmpRead, OtherDepthsAreConverted) {
     EXPECT_EQ(PixelOf(d, 3, 0), (Bgr{8, 8, 8}));
   }
   {  // 32 bits: the fourth byte is dropped
-    BmpSpec b;
+    BmpFields b;
     b.width = 2;
     b.height = 1;
     b.bits = 32;
@@ -189,7 +189,7 @@ TEST(BmpRead, OtherDepthsAreConverted) {
 
 // A compressed picture gets its size but its pixels are not read (they stay zero).
 TEST(BmpRead, CompressedPixelsAreNotRead) {
-  BmpSpec b = Small24();
+  BmpFields b = Small24();
   b.compression = 1;
   b.pixels = "xy";
   DibImage d;
@@ -202,41 +202,41 @@ TEST(BmpRead, CompressedPixelsAreNotRead) {
 TEST(BmpRead, MalformedImagesAreRefused) {
   struct Case {
     const char* label;
-    BmpSpec spec;
+    BmpFields spec;
     BmpError error;
   };
   std::vector<Case> cases;
   auto add = [&](const char* label, BmpError error, auto change) {
-    BmpSpec b = Small24();
+    BmpFields b = Small24();
     change(b);
     cases.push_back({label, b, error});
   };
-  add("zero width", BmpError::BadDimensions, [](BmpSpec& b) { b.width = 0; });
-  add("negative width", BmpError::BadDimensions, [](BmpSpec& b) { b.width = -3; });
-  add("zero height", BmpError::BadDimensions, [](BmpSpec& b) { b.height = 0; });
-  add("huge width", BmpError::TooLarge, [](BmpSpec& b) { b.width = 70000; });
-  add("most negative height", BmpError::TooLarge, [](BmpSpec& b) { b.height = INT_MIN; });
-  add("huge area", BmpError::TooLarge, [](BmpSpec& b) { b.width = b.height = 20000; });
-  add("huge area compressed", BmpError::TooLarge, [](BmpSpec& b) {
+  add("zero width", BmpError::BadDimensions, [](BmpFields& b) { b.width = 0; });
+  add("negative width", BmpError::BadDimensions, [](BmpFields& b) { b.width = -3; });
+  add("zero height", BmpError::BadDimensions, [](BmpFields& b) { b.height = 0; });
+  add("huge width", BmpError::TooLarge, [](BmpFields& b) { b.width = 70000; });
+  add("most negative height", BmpError::TooLarge, [](BmpFields& b) { b.height = INT_MIN; });
+  add("huge area", BmpError::TooLarge, [](BmpFields& b) { b.width = b.height = 20000; });
+  add("huge area compressed", BmpError::TooLarge, [](BmpFields& b) {
     b.width = b.height = 20000;
     b.compression = 1;
   });
-  add("depth 0", BmpError::UnsupportedDepth, [](BmpSpec& b) { b.bits = 0; });
-  add("depth 7", BmpError::UnsupportedDepth, [](BmpSpec& b) { b.bits = 7; });
-  add("depth 48", BmpError::UnsupportedDepth, [](BmpSpec& b) { b.bits = 48; });
-  add("more colours than the depth has", BmpError::BadPalette, [](BmpSpec& b) {
+  add("depth 0", BmpError::UnsupportedDepth, [](BmpFields& b) { b.bits = 0; });
+  add("depth 7", BmpError::UnsupportedDepth, [](BmpFields& b) { b.bits = 7; });
+  add("depth 48", BmpError::UnsupportedDepth, [](BmpFields& b) { b.bits = 48; });
+  add("more colours than the depth has", BmpError::BadPalette, [](BmpFields& b) {
     b.bits = 8;
     b.clr_used = 257;
     b.palette = std::string(257 * 4, '\0');
   });
-  add("palette runs past the end", BmpError::Truncated, [](BmpSpec& b) {
+  add("palette runs past the end", BmpError::Truncated, [](BmpFields& b) {
     b.bits = 8;
     b.clr_used = 200;
     b.palette = std::string(16, '\0');
     b.pixels.clear();
   });
-  add("pixels one byte short", BmpError::Truncated, [](BmpSpec& b) { b.pixels.pop_back(); });
-  add("height larger than the data", BmpError::Truncated, [](BmpSpec& b) { b.height = 3; });
+  add("pixels one byte short", BmpError::Truncated, [](BmpFields& b) { b.pixels.pop_back(); });
+  add("height larger than the data", BmpError::Truncated, [](BmpFields& b) { b.height = 3; });
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -250,7 +250,7 @@ TEST(BmpRead, MalformedImagesAreRefused) {
 // Every cut of a valid file is refused, and nothing beyond the cut is read (checked under ASan
 // by handing over an exactly sized heap copy).
 TEST(BmpRead, EveryTruncationIsRefused) {
-  BmpSpec b;
+  BmpFields b;
   b.width = 3;
   b.height = 2;
   b.bits = 8;
