@@ -8,16 +8,23 @@
 #include "app/dll_cache.h"
 #include "app/engine_options.h"
 #include "app/input_flags.h"
+#include "app/main_app.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
+#include "script/csv_file.h"
+#include "script/diagnostics.h"
 #include "script/dispatch_state.h"
 #include "script/labels.h"
+#include "script/program_launch.h"
 #include "script/script_buffer.h"
 #include "script/variables.h"
+#include "text/history_log.h"
 #include "text/name_logs.h"
+#include "text/result_register.h"
+#include "text/textgosub_state.h"
 
 constexpr int32_t kWorkBufferSize = 204800;
 
@@ -46,9 +53,17 @@ struct EngineState {
   LabelTable labels;
   Variables vars;
   CallStack calls;
+  SubroutineState subroutines;
   DispatchState dispatch;
   NameLogs logs;
+  MainApp app;                  // full-screen flag, read by isfull
+  TextgosubState textgosub;     // pending wait kind, read by ispage
+  HistoryLog history;           // committed page count, read by checkpage
+  DiagnosticSettings diagnostics;  // debuglog, errorsave
   ArchiveState archives;
+  ResultRegister result;
+  CsvFile csv;
+  ProgramLaunch launch;
 
   FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state

@@ -5,5 +5,20 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterJumpCommands(t);
+  RegisterSubroutineCommands(t);
+  RegisterLoopCommands(t);
+  RegisterConditionCommands(t);
+  RegisterArithmeticCommands(t);
+  RegisterRandomCommands(t);
+  RegisterTrigCommands(t);
+  RegisterStringCommands(t);
+  RegisterQueryCommands(t);
   RegisterArchiveCommands(t);
+  RegisterFileCommands(t);
+  RegisterCsvCommands(t);
+  RegisterDateTimeCommands(t);
+  RegisterIniRegistryCommands(t);
+  RegisterDialogCommands(t);
+  RegisterProgramCommands(t);
 }

@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "archive/archive_open.h"
+#include "script/csv_file.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -17,10 +18,14 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  s.diagnostics.debug_log = 0;
   ResetArchiveStateForCycle(s);
+  CloseCsvFile(s);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
   s.calls.depth = 0;
+  s.subroutines = SubroutineState{};
   s.dispatch.saving_on = 0;
+  CloseCsvFile(s);
 }

@@ -87,7 +87,7 @@ TEST(ScriptLoading, FirstLineOptions) {
 
 TEST(LabelIndex, FindsLabelsAtLineStartsOnly) {
   GameRun run = RunGame({{"0.txt",
-                          "*define\ngame\n*start\n  *Indented\nmov %0,1 *notalabel\n;*comment\n*a *b\ngoto *INDENTED2\n"
+                          "*define\ngame\n*start\n  *Indented\nmov %0,1:*notalabel\n;*comment\n*a *b\ngoto *INDENTED2\n"
                           "*indented2\nend\n"}});
   ASSERT_EQ(run.exit_code, 0) << run.error;
   std::vector<std::string> names;
@@ -104,7 +104,7 @@ TEST(LabelIndex, Errors) {
       {"*start\n", "ラベルエラー: ラベル*defineは存在しません"},
       {"", "ラベルエラー: ラベル*defineは存在しません"},
       {"*define\ngame\n", "ラベルエラー: ラベル*startは存在しません"},
-      {"*define\ngame\n*start\ngoto *Nowhere\n", "ラベルエラー: ラベル*Nowhereは存在しません"},
+      {"*define\ngame\n*start\ngoto *Nowhere\n", "ラベルエラー: ラベル*nowhereは存在しません"},
   };
   for (const auto& c : cases) {
     std::map<std::string, std::string> files;
