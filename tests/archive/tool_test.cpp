@@ -124,6 +124,26 @@ TEST_F(ArchiveTool, PackedArchivesLoadInTheEngineAndUnpackToTheSameFiles) {
   }
 }
 
+TEST(ArchiveToolGame, AGamePackedWithTheToolReadsItsResources) {
+  TempFolder resources, voices, game;
+  resources.Write("data/note.txt", "packed and compressed note packed and compressed note");
+  voices.Write("v/hello.txt", "from the simple archive");
+  std::vector<ToolEntry> packed;
+  std::string error;
+  ASSERT_TRUE(PackFolder(resources.path, game.path + "/arc.mva", {ArchiveKind::Mva, true, false, false, false}, packed, error)) << error;
+  ASSERT_EQ(packed.at(0).compression, kMvaLzss);
+  ASSERT_TRUE(PackFolder(voices.path, game.path + "/voice.arc", {ArchiveKind::Morvunarc}, packed, error)) << error;
+  game.Write("0.txt", Utf8ToSjis(GameScript("mva\narc \"voice.arc|morvunarc.dll\"\n",
+                                            "fileexist %1,\"Data/Note.TXT\"\nfileexist %2,\"missing.txt\"\n"
+                                            "readfile $3,\"data\\note.txt\"\nreadfile $4,\"V/Hello.txt\"\nend\n")));
+  GameRun run = RunGameFolder(game.path);
+  ASSERT_EQ(run.error, "") << run.error_text;
+  EXPECT_THAT(run.dump, ::testing::HasSubstr("%1=1\n"));
+  EXPECT_THAT(run.dump, ::testing::Not(::testing::HasSubstr("%2=")));
+  EXPECT_THAT(run.dump, ::testing::HasSubstr("$3=packed and compressed note packed and compressed note\n"));
+  EXPECT_THAT(run.dump, ::testing::HasSubstr("$4=from the simple archive\n"));
+}
+
 TEST_F(ArchiveTool, CompressionChoices) {
   std::vector<ToolEntry> packed;
   std::string error;
