@@ -10,19 +10,6 @@
 
 namespace {
 
-struct InFolder {
-  std::string previous;
-  explicit InFolder(const std::string& path) {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    EXPECT_TRUE(ChangeToGameFolder(path));
-  }
-  ~InFolder() {
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    InvalidateDirectoryCache();
-  }
-};
-
 DibImage SamplePicture() {
   DibImage d;
   EXPECT_TRUE(AllocateDib(d, 3, 2, 24));

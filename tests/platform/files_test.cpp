@@ -13,20 +13,6 @@
 
 namespace {
 
-// Runs the checks from inside the folder, as the engine does, and goes back afterwards.
-struct InFolder {
-  std::string previous;
-  explicit InFolder(const std::string& path) {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    EXPECT_TRUE(ChangeToGameFolder(path));
-  }
-  ~InFolder() {
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    InvalidateDirectoryCache();
-  }
-};
-
 TEST(Files, ComponentsMatchCaseInsensitivelyAndBackslashesSplitOutsideTwoByteCharacters) {
   TempFolder folder;
   folder.Write("Bg/Room.BMP", "room");
