@@ -10,6 +10,7 @@
 #include "app/input_flags.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
+#include "gfx/picture_load_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
 #include "script/dispatch_state.h"
@@ -47,6 +48,7 @@ struct EngineState {
   CallStack calls;
   DispatchState dispatch;
   NameLogs logs;
+  PictureLoadState pictures;
 
   FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state

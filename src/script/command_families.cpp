@@ -5,4 +5,5 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterPictureCommands(t);
 }

@@ -8,3 +8,4 @@ void RegisterVariableCommands(CommandTable& t);     // script/variable_commands.
 void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_commands.cpp
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
+void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp

@@ -1,6 +1,7 @@
 #include "script/reset.h"
 
 #include "app/engine_state.h"
+#include "gfx/picture_load_state.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -16,6 +17,7 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  ResetPictureLoadSettings(s.pictures);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
