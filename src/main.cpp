@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app/engine_options.h"
@@ -25,11 +26,16 @@ const char kUsage[] =
     "                      keyup NAME, close, menu ID (times in virtual milliseconds)\n"
     "  --answer A          headless: answer of the next message box: yes, no, ok or cancel\n"
     "                      (repeatable; answers are used in order)\n"
+    "  --ini-folder DIR    where getini finds ini files named without a folder (the\n"
+    "                      system folder of the original platform; default: none)\n"
     "  --help              show this text\n"
     "\n"
     "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
     "message go to stderr, first as one line \"caption: message\"), 3 when a headless limit\n"
-    "ran out, 255 when the script's global-variable option is out of range.\n";
+    "ran out, 255 when the script's global-variable option is out of range.\n"
+    "\n"
+    "headless runs never open documents or URLs: the shell command prints \"[shell] TARGET\"\n"
+    "to stderr instead of starting xdg-open; programs started with winexec do run.\n";
 
 bool ParseAnswer(const char* text, int32_t& out) {
   if (!std::strcmp(text, "yes")) out = kIdYes;
@@ -79,6 +85,10 @@ int main(int argc, char** argv) {
       }
     } else if (a == "--dump-state") {
       options.dump_state_path = value("--dump-state");
+    } else if (a == "--ini-folder") {
+      std::error_code ec;
+      auto folder = std::filesystem::absolute(value("--ini-folder"), ec);  // before entering the game folder
+      options.ini_folder = ec ? std::string() : folder.string();
     } else if (a == "--input") {
       options.input_path = value("--input");
     } else if (a == "--answer") {

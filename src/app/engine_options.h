@@ -16,6 +16,7 @@ struct EngineOptions {
   std::vector<int32_t> answers;    // headless: message-box answers in order
   int32_t screen_bits_per_pixel = 32;  // headless test hook for the colour-depth check
   std::string lock_path;           // override of the instance-lock file
+  std::string ini_folder;          // where getini finds bare ini file names (host path; empty: nowhere)
 };
 
 // Exit statuses of the engine process.

@@ -8,16 +8,24 @@
 #include "app/dll_cache.h"
 #include "app/engine_options.h"
 #include "app/input_flags.h"
+#include "app/main_app.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
 #include "gfx/picture_load_state.h"
+#include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
+#include "script/csv_file.h"
+#include "script/diagnostics.h"
 #include "script/dispatch_state.h"
 #include "script/labels.h"
+#include "script/program_launch.h"
 #include "script/script_buffer.h"
 #include "script/variables.h"
+#include "text/history_log.h"
 #include "text/name_logs.h"
+#include "text/result_register.h"
+#include "text/textgosub_state.h"
 
 constexpr int32_t kWorkBufferSize = 204800;
 
@@ -49,6 +57,14 @@ struct EngineState {
   DispatchState dispatch;
   NameLogs logs;
   PictureLoadState pictures;
+  MainApp app;                  // full-screen flag, read by isfull
+  TextgosubState textgosub;     // pending wait kind, read by ispage
+  HistoryLog history;           // committed page count, read by checkpage
+  DiagnosticSettings diagnostics;  // debuglog, errorsave
+  ArchiveState archives;
+  ResultRegister result;
+  CsvFile csv;
+  ProgramLaunch launch;
 
   FatalReport last_error;
   uint32_t random_state = 0;       // run-time random generator state

@@ -9,6 +9,7 @@
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "ext/png_module.h"
+#include "archive/archive_open.h"
 #include "platform/files.h"
 #include "platform/process_services.h"
 #include "platform/sjis.h"
@@ -60,6 +61,7 @@ void ResetCycle(EngineState& s) {
 }
 
 void StartExecution(EngineState& s) {
+  OpenArchivesForExecution(s);
   ResetScriptStateForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");

@@ -6,9 +6,13 @@
 #include "app/fatal_error.h"
 #include "platform/process_services.h"
 #include "platform/sjis.h"
+#include "script/csv_file.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
+  // errorsave hook: when s.diagnostics.error_save is set, the game is saved to slot 999 here,
+  // before the report is built. Saving to a slot arrives with the save files; until then the
+  // flag is recorded and nothing is saved.
   std::string text = FormatFatalErrorText(s, message_sjis);
   s.last_error = {caption_sjis, message_sjis, text};
   if (s.platform) {
@@ -25,5 +29,6 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
 void RunEndOfProgram(EngineState& s) {
   if (s.run.quitting) return;
   s.run.quitting = 1;
+  CloseCsvFile(s);
   if (s.platform) s.platform->DestroyMainWindow();
 }

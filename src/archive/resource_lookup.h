@@ -8,11 +8,26 @@ struct EngineState;
 // Where a resource was found.
 enum class ResourceSource { None, Loose, Mv2, Mva };
 
+struct ResourceLocation {
+  ResourceSource source = ResourceSource::None;
+  std::string host_path;      // the loose file or the archive file
+  std::string archive_name;   // Shift_JIS game path of the archive ("" for a loose file)
+  uint8_t compression = 0;    // MVA entries: 0 stored, 1 SPB picture, 2 LZSS
+  uint64_t position = 0;      // first byte of the entry in the archive file (MVA prefix included)
+  uint32_t stored_size = 0;   // bytes in the archive
+  uint32_t unpacked_size = 0; // bytes after decoding
+};
+
+// The first place that has the resource, in the lookup order; source None when absent.
+ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis);
 // True when the resource exists loose or in an archive that is switched on.
 bool ResourceExists(EngineState& s, const std::string& name_sjis);
-// Reads the resource's bytes (unpacked) from the first place that has it; None if absent.
-ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::string& bytes);
+// Reads the resource's bytes (LZSS entries decoded; an SPB picture entry comes back as its SPB
+// stream) from the first place that has it; None if absent. A broken archive entry is fatal.
+ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::string& bytes,
+                            ResourceLocation* where = nullptr);
 // ExpandToTempFile: writes the resource's bytes to a new file in the private temporary folder
-// and returns its host path (empty when the resource is not in an archive). The caller removes
-// the file after use.
+// and returns its host path (empty when no archive or archive plug-in has it). The file gets a
+// generated name keeping only the resource's extension. The caller removes the file after use
+// (RemoveHostFile in platform/new_files.h).
 std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis);

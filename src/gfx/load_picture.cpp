@@ -7,6 +7,7 @@
 #include "app/message_pump.h"
 #include "gfx/colour_filter.h"
 #include "gfx/image_tag.h"
+#include "gfx/picture_decoders.h"
 #include "gfx/picture_files.h"
 #include "gfx/picture_mask.h"
 #include "gfx/text_picture.h"

@@ -6,4 +6,16 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
   RegisterPictureCommands(t);
+  RegisterArithmeticCommands(t);
+  RegisterRandomCommands(t);
+  RegisterTrigCommands(t);
+  RegisterStringCommands(t);
+  RegisterQueryCommands(t);
+  RegisterArchiveCommands(t);
+  RegisterFileCommands(t);
+  RegisterCsvCommands(t);
+  RegisterDateTimeCommands(t);
+  RegisterIniRegistryCommands(t);
+  RegisterDialogCommands(t);
+  RegisterProgramCommands(t);
 }

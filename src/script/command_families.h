@@ -9,3 +9,15 @@ void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_comma
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
 void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
+void RegisterArithmeticCommands(CommandTable& t);  // script/arithmetic_commands.cpp
+void RegisterRandomCommands(CommandTable& t);      // script/random_commands.cpp
+void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp
+void RegisterStringCommands(CommandTable& t);      // script/string_commands.cpp
+void RegisterQueryCommands(CommandTable& t);       // script/query_commands.cpp
+void RegisterArchiveCommands(CommandTable& t);      // archive/archive_commands.cpp
+void RegisterFileCommands(CommandTable& t);         // script/file_commands.cpp
+void RegisterCsvCommands(CommandTable& t);          // script/csv_commands.cpp
+void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands.cpp
+void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
+void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
+void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp

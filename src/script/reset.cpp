@@ -2,6 +2,8 @@
 
 #include "app/engine_state.h"
 #include "gfx/picture_load_state.h"
+#include "archive/archive_open.h"
+#include "script/csv_file.h"
 
 void ResetScriptStateForCycle(EngineState& s) {
   s.labels.entries.clear();
@@ -18,9 +20,13 @@ void ResetScriptStateForCycle(EngineState& s) {
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
   ResetPictureLoadSettings(s.pictures);
+  s.diagnostics.debug_log = 0;
+  ResetArchiveStateForCycle(s);
+  CloseCsvFile(s);
 }
 
 void ResetScriptStateForExecution(EngineState& s) {
   s.calls.depth = 0;
   s.dispatch.saving_on = 0;
+  CloseCsvFile(s);
 }

@@ -87,7 +87,7 @@ TEST(ScriptLoading, FirstLineOptions) {
 
 TEST(LabelIndex, FindsLabelsAtLineStartsOnly) {
   GameRun run = RunGame({{"0.txt",
-                          "*define\ngame\n*start\n  *Indented\nmov %0,1 *notalabel\n;*comment\n*a *b\ngoto *INDENTED2\n"
+                          "*define\ngame\n*start\n  *Indented\nmov %0,1:*notalabel\n;*comment\n*a *b\ngoto *INDENTED2\n"
                           "*indented2\nend\n"}});
   ASSERT_EQ(run.exit_code, 0) << run.error;
   std::vector<std::string> names;

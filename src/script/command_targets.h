@@ -1,0 +1,12 @@
+#pragma once
+// The variable a command stores into, named by its first argument. The kind is checked before
+// anything else: a wrong kind ends with the command's own message (UTF-8 literals, caption
+// "構文エラー" unless given), a number outside 0 ... 4095 with the standard range message.
+#include <cstdint>
+
+struct EngineState;
+
+int32_t ReadNumVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
+int32_t ReadStrVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
+// As ReadNumVarTarget, but the number after '%' is a whole expression (getversion).
+int32_t ReadNumVarTargetExpression(EngineState& s, const char* wrong_kind_utf8);

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "support/engine_harness.h"
+
+namespace {
+
+void WriteProgram(const TempFolder& folder, const std::string& name, const std::string& body) {
+  folder.Write(name, "#!/bin/sh\n" + body);
+  std::filesystem::permissions(folder.path + "/" + name, std::filesystem::perms(0755));
+}
+
+GameRun RunIn(const TempFolder& folder, const std::string& lines) {
+  folder.Write("0.txt", SjisOf(GameScript("", lines + "end\n")));
+  EngineOptions options;
+  options.max_time_ms = 120000;
+  return RunGameFolder(folder.path, options);
+}
+
+// Polls for a file a child writes after the run; false when it did not appear within a minute.
+bool AppearsSoon(const std::string& path) {
+  for (int i = 0; i < 600; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+TEST(ProgramCommands, WinexecWithWaitEndsWhenTheProgramEnds) {
+  TempFolder folder;
+  WriteProgram(folder, "child", "sleep 0.3\necho \"$1|$2\" > done.out\n");
+  GameRun run = RunIn(folder,
+                      "winexec \"child.exe alpha\", 1\n"
+                      "fileexist %1, \"done.out\"\n"
+                      "winexec \"child.exe  first second\", 1\n"
+                      "readfile $1, \"done.out\"\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.state->vars.num[1], 1);
+  EXPECT_EQ(run.state->vars.str[1], "first|second\n");
+}
+
+TEST(ProgramCommands, WinexecWithoutWaitGoesOnAtOnce) {
+  TempFolder folder;
+  // The child ends only after the run has ended and the test has answered.
+  WriteProgram(folder, "waiter.sh",
+               "i=0\nwhile [ ! -f go ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\necho done > done.out\n");
+  GameRun run = RunIn(folder, "winexec \"waiter.sh\", 0\nfileexist %1, \"done.out\"\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.state->vars.num[1], 0);
+  folder.Write("go", "");
+  EXPECT_TRUE(AppearsSoon(folder.path + "/done.out"));
+}
+
+TEST(ProgramCommands, WinexecOfNothingStartableGoesOn) {
+  TempFolder outside;
+  WriteProgram(outside, "prog", "echo ran > ran.out\n");
+  TempFolder folder;
+  WriteProgram(folder, "notexec", "echo ran > ran.out\n");
+  std::filesystem::permissions(folder.path + "/notexec", std::filesystem::perms(0644));
+  std::string outside_name = std::filesystem::path(outside.path).filename().string();
+  GameRun run = RunIn(folder,
+                      "winexec \"missing.exe\", 1\n"
+                      "winexec \"notexec\", 1\n"
+                      "winexec \"" + outside.path + "/prog\", 1\n"
+                      "winexec \"..\\" + outside_name + "\\prog\", 1\n"
+                      "winexec \"\", 1\n"
+                      "mov %1, 1\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.dump, "%1=1\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/ran.out"));
+}
+
+TEST(ProgramCommands, ShellIsRecordedWhenHeadless) {
+  TempFolder folder;
+  folder.Write("Manual.html", "<html></html>");
+  GameRun run = RunIn(folder,
+                      "shell \"http://localhost/page?a=1&b=2\"\n"
+                      "shell \"manual.html\"\n"
+                      "shell \"\"\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.state->launch.opened_documents,
+            (std::vector<std::string>{"http://localhost/page?a=1&b=2", "./Manual.html"}));
+}
+
+}  // namespace
