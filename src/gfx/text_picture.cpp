@@ -13,5 +13,5 @@ void BuildTextPicture(EngineState& s, Surface& surface, const TextPictureForm& f
   surface.loop_mode = kNoAnimationLoopMode;
   // The glyph renderer for pictures (sprite text font, filtering, shadow and outline modes) is
   // part of the text window's font code, which this build does not have yet.
-  CommandNotAvailable(s, "画像タグ:s");
+  CommandNotAvailable(s, Sjis("画像タグ:s").c_str());
 }
