@@ -41,6 +41,13 @@ bool PictureFromDecoded(const DecodedPicture& picture, Surface& surface) {
 }
 
 void LoadSpb(const std::string& bytes, Surface& surface) {
+  // The size leads the data (16-bit big-endian width, then height); a picture too large to be
+  // used is refused before it is decoded.
+  if (bytes.size() >= 4) {
+    const int32_t width = (Bytes(bytes)[0] << 8) | Bytes(bytes)[1];
+    const int32_t height = (Bytes(bytes)[2] << 8) | Bytes(bytes)[3];
+    if (width > kMaxPictureDimension || height > kMaxPictureDimension) return;
+  }
   DecodedPicture picture;
   if (DecodeSpb(Bytes(bytes), bytes.size(), picture) == SpbStatus::Ok) PictureFromDecoded(picture, surface);
 }

@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -21,7 +22,12 @@ std::map<std::string, FT_Face> g_faces;  // by face name as asked
 
 // The installed font file that best matches the face name, Japanese faces first.
 bool MatchFontFile(const std::string& face_utf8, std::string& file, int& index) {
-  if (!FcInit()) return false;
+  static const bool initialised = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);  // fontconfig's caches go at exit, so leak checkers see them released
+    return true;
+  }();
+  if (!initialised) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   if (!face_utf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face_utf8.c_str()));
