@@ -54,6 +54,7 @@ struct EngineState {
   LabelTable labels;
   Variables vars;
   CallStack calls;
+  SubroutineState subroutines;
   DispatchState dispatch;
   NameLogs logs;
   PictureLoadState pictures;

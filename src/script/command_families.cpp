@@ -6,6 +6,10 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
   RegisterPictureCommands(t);
+  RegisterJumpCommands(t);
+  RegisterSubroutineCommands(t);
+  RegisterLoopCommands(t);
+  RegisterConditionCommands(t);
   RegisterArithmeticCommands(t);
   RegisterRandomCommands(t);
   RegisterTrigCommands(t);

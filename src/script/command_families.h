@@ -9,6 +9,10 @@ void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_comma
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
 void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
+void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
+void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
+void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp
+void RegisterConditionCommands(CommandTable& t);    // script/condition_commands.cpp
 void RegisterArithmeticCommands(CommandTable& t);  // script/arithmetic_commands.cpp
 void RegisterRandomCommands(CommandTable& t);      // script/random_commands.cpp
 void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp

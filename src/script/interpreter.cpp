@@ -3,6 +3,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
+#include "script/call_stack.h"
 #include "script/command_table.h"
 #include "script/labels.h"
 #include "script/scanner.h"
@@ -35,9 +36,7 @@ void CommandDispatcher(EngineState& s, const std::string& word, int define_mode)
     builtin_name = word.substr(1);
     name = &builtin_name;
   } else if (!s.dispatch.defsub_names.empty() && s.dispatch.defsub_names.count(word)) {
-    if (s.calls.depth >= kCallStackSize) FatalErrorf(s, "スタックエラー", "defsub文のせいでスタックが溢れました。");
-    s.calls.entries[s.calls.depth++] = s.script.cursor;
-    JumpToLabel(s, word);
+    CallLabel(s, word, "defsub文のせいでスタックが溢れました。");
     return;
   }
   const CommandTable& table = BuiltinCommands();

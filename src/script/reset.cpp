@@ -27,6 +27,7 @@ void ResetScriptStateForCycle(EngineState& s) {
 
 void ResetScriptStateForExecution(EngineState& s) {
   s.calls.depth = 0;
+  s.subroutines = SubroutineState{};
   s.dispatch.saving_on = 0;
   CloseCsvFile(s);
 }

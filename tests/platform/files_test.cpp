@@ -101,7 +101,10 @@ TEST(ProcessServices, ModulesResolveBuiltinsAndNeverTheLoaderSearchPath) {
   // A system library name must not be found through the loader's search path.
   EXPECT_EQ(DllCacheResolve(cache, "libc.so.6", "printf"), nullptr);
   EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Entry"), nullptr);
-  EXPECT_EQ(cache.count, 4);  // each distinct name takes one slot, the missing ones too
+  EXPECT_EQ(cache.count, 4);
+  // Paths that leave the game folder are never loaded.
+  for (const char* outside : {"/lib/x86_64-linux-gnu/libc.so.6", "..\\outside.dll", "dll/../../x.dll", "c:\\x.dll"})
+    EXPECT_EQ(OpenModule(outside), nullptr) << outside;  // each distinct name takes one slot, the missing ones too
   EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Other"), nullptr);
   EXPECT_EQ(cache.count, 4);
 }

@@ -104,7 +104,7 @@ TEST(LabelIndex, Errors) {
       {"*start\n", "ラベルエラー: ラベル*defineは存在しません"},
       {"", "ラベルエラー: ラベル*defineは存在しません"},
       {"*define\ngame\n", "ラベルエラー: ラベル*startは存在しません"},
-      {"*define\ngame\n*start\ngoto *Nowhere\n", "ラベルエラー: ラベル*Nowhereは存在しません"},
+      {"*define\ngame\n*start\ngoto *Nowhere\n", "ラベルエラー: ラベル*nowhereは存在しません"},
   };
   for (const auto& c : cases) {
     std::map<std::string, std::string> files;
