@@ -11,6 +11,7 @@
 #include "app/main_app.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
+#include "gfx/picture_load_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
@@ -56,6 +57,7 @@ struct EngineState {
   SubroutineState subroutines;
   DispatchState dispatch;
   NameLogs logs;
+  PictureLoadState pictures;
   MainApp app;                  // full-screen flag, read by isfull
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage

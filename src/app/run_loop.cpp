@@ -8,6 +8,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
+#include "ext/png_module.h"
 #include "archive/archive_open.h"
 #include "platform/files.h"
 #include "platform/process_services.h"
@@ -102,6 +103,7 @@ int RunEngine(const EngineOptions& options) {
 
 int RunEngine(const EngineOptions& options, EngineState& state) {
   EngineState* s = &state;
+  RegisterPngModule();
   s->options = options;
   std::string dump_path = options.dump_state_path;
   // The dump is written relative to where the runner was started, not the game folder.

@@ -5,6 +5,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
+  RegisterPictureCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
   RegisterLoopCommands(t);

@@ -8,6 +8,7 @@ void RegisterVariableCommands(CommandTable& t);     // script/variable_commands.
 void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_commands.cpp
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
+void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
 void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp

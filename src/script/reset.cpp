@@ -1,6 +1,7 @@
 #include "script/reset.h"
 
 #include "app/engine_state.h"
+#include "gfx/picture_load_state.h"
 #include "archive/archive_open.h"
 #include "script/csv_file.h"
 
@@ -18,6 +19,7 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
+  ResetPictureLoadSettings(s.pictures);
   s.diagnostics.debug_log = 0;
   ResetArchiveStateForCycle(s);
   CloseCsvFile(s);
