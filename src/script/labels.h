@@ -12,6 +12,7 @@ constexpr int32_t kMaxLabels = 10000;
 struct LabelEntry {
   int32_t offset = 0;
   std::string name;  // lower case, without '*'
+  std::string log_key;  // the name as the label log stores it (NameLogKey)
 };
 
 struct LabelTable {

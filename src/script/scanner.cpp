@@ -92,14 +92,6 @@ void ReadStringTermInto(EngineState& s, std::string& out) {
 
 }  // namespace
 
-unsigned char SkipBlanks(EngineState& s) {
-  const char* p = s.script.bytes.data();
-  int32_t c = s.script.cursor;
-  while (p[c] == ' ' || p[c] == '\t') ++c;
-  s.script.cursor = c;
-  return static_cast<unsigned char>(p[c]);
-}
-
 unsigned char SkipBlanksAndNewlines(EngineState& s) {
   const char* p = s.script.bytes.data();
   int32_t c = s.script.cursor;
@@ -116,25 +108,48 @@ unsigned char ExpectComma(EngineState& s) {
 
 bool NextIsComma(EngineState& s) { return SkipBlanks(s) == ','; }
 
-unsigned char ReadWord(EngineState& s, std::string& out) {
-  out.clear();
-  SkipBlanks(s);
-  const char* p = s.script.bytes.data();
-  int32_t c = s.script.cursor;
-  for (;;) {
-    unsigned char b = static_cast<unsigned char>(p[c]);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    bool accept = (b >= 'a' && b <= 'z') || b == '_' || (!out.empty() && IsDigit(b));
-    if (!accept) break;
-    if (static_cast<int32_t>(out.size()) == kMaxWordLength) {
-      out.push_back(static_cast<char>(b));
-      s.script.cursor = c + 1;
-      FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
-    }
-    out.push_back(static_cast<char>(b));
-    ++c;
+namespace {
+
+// For each byte: 0 when it cannot be part of a word, 1 for a digit, else the lower-cased letter
+// or '_'.
+struct WordBytes {
+  unsigned char map[256] = {};
+  constexpr WordBytes() {
+    for (int c = 'a'; c <= 'z'; ++c) map[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c + 32);
+    map['_'] = '_';
+    for (int c = '0'; c <= '9'; ++c) map[c] = 1;
   }
-  s.script.cursor = c;
+};
+constexpr WordBytes kWordBytes;
+
+}  // namespace
+
+unsigned char ReadWord(EngineState& s, std::string& out) {
+  SkipBlanks(s);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.script.bytes.data());
+  int32_t start = s.script.cursor;
+  // Lower-cased into a local buffer while scanning, then copied once.
+  char word[kMaxWordLength + 1];
+  int32_t length = 0;
+  unsigned char m = kWordBytes.map[p[start]];
+  if (m > 1) {
+    for (;;) {
+      word[length] = static_cast<char>(m == 1 ? p[start + length] : m);
+      ++length;
+      m = kWordBytes.map[p[start + length]];
+      if (m == 0) break;
+      if (length == kMaxWordLength) {
+        out.assign(word, static_cast<size_t>(length));
+        out.push_back(static_cast<char>(m == 1 ? p[start + length] : m));
+        s.script.cursor = start + length + 1;
+        FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
+      }
+    }
+  }
+  out.clear();
+  out.append(word, static_cast<size_t>(length));
+  s.script.cursor = start + length;
   return SkipBlanks(s);
 }
 

@@ -26,4 +26,6 @@ struct NameLogs {
 std::string NameLogKey(const std::string& name_sjis);
 // Records a name once; stops recording when the log holds kMaxLogNames names.
 void RecordName(NameLog& log, const std::string& name_sjis);
+// The same for a name already in key form (NameLogKey), as the label index keeps them.
+void RecordNameKey(NameLog& log, const std::string& key);
 bool NameLogged(const NameLog& log, const std::string& name_sjis);
