@@ -110,18 +110,22 @@ bool NextIsComma(EngineState& s) { return SkipBlanks(s) == ','; }
 
 namespace {
 
-// For each byte: 0 when it cannot be part of a word, 1 for a digit, else the lower-cased letter
-// or '_'.
+// Word bytes: 1 a digit, 2 a lower-case letter or '_', 4 an upper-case letter, 0 anything else.
 struct WordBytes {
-  unsigned char map[256] = {};
+  unsigned char kind[256] = {};
   constexpr WordBytes() {
-    for (int c = 'a'; c <= 'z'; ++c) map[c] = static_cast<unsigned char>(c);
-    for (int c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c + 32);
-    map['_'] = '_';
-    for (int c = '0'; c <= '9'; ++c) map[c] = 1;
+    for (int c = '0'; c <= '9'; ++c) kind[c] = 1;
+    for (int c = 'a'; c <= 'z'; ++c) kind[c] = 2;
+    kind['_'] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 4;
   }
 };
 constexpr WordBytes kWordBytes;
+
+void LowerAscii(std::string& text) {
+  for (char& ch : text)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+}
 
 }  // namespace
 
@@ -129,27 +133,26 @@ unsigned char ReadWord(EngineState& s, std::string& out) {
   SkipBlanks(s);
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s.script.bytes.data());
   int32_t start = s.script.cursor;
-  // Lower-cased into a local buffer while scanning, then copied once.
-  char word[kMaxWordLength + 1];
-  int32_t length = 0;
-  unsigned char m = kWordBytes.map[p[start]];
-  if (m > 1) {
-    for (;;) {
-      word[length] = static_cast<char>(m == 1 ? p[start + length] : m);
-      ++length;
-      m = kWordBytes.map[p[start + length]];
-      if (m == 0) break;
-      if (length == kMaxWordLength) {
-        out.assign(word, static_cast<size_t>(length));
-        out.push_back(static_cast<char>(m == 1 ? p[start + length] : m));
-        s.script.cursor = start + length + 1;
-        FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
-      }
+  int32_t c = start;
+  unsigned char seen = 0;  // the kinds met, or-ed together
+  if (kWordBytes.kind[p[c]] > 1) {
+    unsigned char k;
+    while ((k = kWordBytes.kind[p[c]]) != 0) {
+      seen |= k;
+      ++c;
     }
   }
+  int32_t length = c - start;
+  if (length > kMaxWordLength) {
+    out.assign(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(kMaxWordLength + 1));
+    LowerAscii(out);
+    s.script.cursor = start + kMaxWordLength + 1;
+    FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
+  }
   out.clear();
-  out.append(word, static_cast<size_t>(length));
-  s.script.cursor = start + length;
+  out.append(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(length));
+  if (seen & 4) LowerAscii(out);
+  s.script.cursor = c;
   return SkipBlanks(s);
 }
 
