@@ -2,8 +2,9 @@
 // The label index and jumps to labels.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "script/name_index.h"
 
 struct EngineState;
 
@@ -17,7 +18,7 @@ struct LabelEntry {
 
 struct LabelTable {
   std::vector<LabelEntry> entries;                  // script order
-  std::unordered_map<std::string, int32_t> by_name; // name -> index into entries
+  NameIndex by_name;                                // name -> index into entries
 };
 
 void BuildLabelIndex(EngineState& s);
