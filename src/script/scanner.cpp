@@ -116,7 +116,7 @@ struct WordBytes {
   constexpr WordBytes() {
     for (int c = '0'; c <= '9'; ++c) kind[c] = 1;
     for (int c = 'a'; c <= 'z'; ++c) kind[c] = 2;
-    kind['_'] = 2;
+    kind[static_cast<unsigned char>('_')] = 2;
     for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 4;
   }
 };
