@@ -34,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.game_dir = folder;
   options.max_time_ms = 20000;
   options.max_statements = 20000;
+  // The engine enters the game folder; libFuzzer reads its corpus relative to where it started.
+  static const std::string start_folder = [] {
+    char cwd[4096];
+    return std::string(getcwd(cwd, sizeof cwd) ? cwd : "/");
+  }();
   RunEngine(options);
+  if (chdir(start_folder.c_str()) != 0) std::abort();
   return 0;
 }

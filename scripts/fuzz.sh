@@ -12,5 +12,7 @@ for target in build-fuzz/fuzz_*; do
   seeds=()
   [ -d "fuzz/seeds/${name#fuzz_}" ] && seeds+=("fuzz/seeds/${name#fuzz_}")
   echo "== $name"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=4096 "build-fuzz/corpus/$name" "${seeds[@]}" 2>&1 | tail -3
+  dict=()
+  [ -f "fuzz/seeds/${name#fuzz_}.dict" ] && dict+=("-dict=fuzz/seeds/${name#fuzz_}.dict")
+  "$target" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=4096 "build-fuzz/corpus/$name" "${seeds[@]}" 2>&1 | tail -3
 done

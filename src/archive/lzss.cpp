@@ -85,7 +85,7 @@ struct EncoderWindow {
     for (unsigned p = 0; p < kInitialSpaces; ++p) {
       bytes[p] = ' ';
       valid[p] = true;
-      holding[' '][p >> 6] |= uint64_t{1} << (p & 63);
+      holding[static_cast<uint8_t>(' ')][p >> 6] |= uint64_t{1} << (p & 63);
     }
   }
 

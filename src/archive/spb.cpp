@@ -9,18 +9,28 @@ class SpbBitReader {
  public:
   SpbBitReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   uint32_t Read(int n) {  // n <= 16
-    if (count_ < n) {
-      while (count_ <= 56) {
-        uint64_t b = pos_ < size_ ? data_[pos_++] : 0xFF;
-        bits_ = (bits_ << 8) | b;
-        count_ += 8;
-      }
-    }
+    if (count_ < n) Refill();
     count_ -= n;
     return static_cast<uint32_t>(bits_ >> count_) & ((1u << n) - 1);
   }
 
  private:
+  // Tops the buffer up to at least 57 bits: whole bytes while they last, then one bits.
+  void Refill() {
+    if (pos_ + 8 <= size_) {
+      int take = (63 - count_) >> 3;
+      for (int i = 0; i < take; ++i) bits_ = (bits_ << 8) | data_[pos_ + static_cast<size_t>(i)];
+      pos_ += static_cast<size_t>(take);
+      count_ += take * 8;
+      return;
+    }
+    while (count_ <= 56) {
+      uint64_t b = pos_ < size_ ? data_[pos_++] : 0xFF;
+      bits_ = (bits_ << 8) | b;
+      count_ += 8;
+    }
+  }
+
   const uint8_t* data_;
   size_t size_;
   size_t pos_ = 0;
@@ -28,26 +38,34 @@ class SpbBitReader {
   int count_ = 0;
 };
 
-// One step of the serpentine scan. Leaving a row at either end moves down one row in the same
-// column and turns round.
+// The serpentine scan: along a row to its end, then down one row in the same column and back.
+// Counting the steps left in the row avoids comparing coordinates on every pixel.
 struct ScanPosition {
-  int64_t x = 0;
-  int64_t row = 0;
-  int64_t direction = 1;
-  size_t index = 0;  // byte offset of (x, row) in the picture
+  int64_t index = 0;  // byte offset of the current pixel
+  int64_t step = 3;   // +3 going right, -3 going left
+  int64_t left_in_row;
+  int64_t width;
 
-  void Step(int64_t width) {
-    x += direction;
-    if (x < 0 || x >= width) {
-      x -= direction;
-      direction = -direction;
-      ++row;
-      index += static_cast<size_t>(width) * 3;
+  explicit ScanPosition(int64_t w) : left_in_row(w - 1), width(w) {}
+  void Step() {
+    if (left_in_row > 0) {
+      index += step;
+      --left_in_row;
     } else {
-      index = direction > 0 ? index + 3 : index - 3;
+      index += width * 3;
+      step = -step;
+      left_in_row = width - 1;
     }
   }
 };
+
+// The next value of a group with bit width k.
+inline uint32_t NextValue(uint32_t v, int k, SpbBitReader& in) {
+  if (k == 0) return v;
+  uint32_t m = in.Read(k);
+  if (k == 8) return m;
+  return (m & 1) ? v + (m + 1) / 2 : v - m / 2;
+}
 
 int BitWidthForCode(uint32_t code, SpbBitReader& in) {
   if (code == 0) return 0;
@@ -70,19 +88,28 @@ SpbStatus DecodeSpb(const uint8_t* data, size_t size, DecodedPicture& out) {
     uint8_t* pixels = out.bgr.data() + plane;
     uint32_t v = in.Read(8);
     pixels[0] = static_cast<uint8_t>(v);
-    ScanPosition at;
-    at.Step(width);
-    while (at.row < height) {
+    ScanPosition at(width);
+    at.Step();
+    // Pixels still to store after (0, 0); the scan leaves the last row exactly when it reaches 0.
+    int64_t remaining = width * height - 1;
+    while (remaining > 0) {
       int k = BitWidthForCode(in.Read(3), in);
-      for (int i = 0; i < 4; ++i) {
-        if (k > 0) {
-          uint32_t m = in.Read(k);
-          if (k == 8) v = m;
-          else if (m & 1) v += (m + 1) / 2;
-          else v -= m / 2;
+      if (remaining >= 4) {  // the common case: a whole group inside the picture
+        for (int i = 0; i < 4; ++i) {
+          v = NextValue(v, k, in);
+          pixels[at.index] = static_cast<uint8_t>(v);
+          at.Step();
         }
-        if (at.row < height) pixels[at.index] = static_cast<uint8_t>(v);
-        at.Step(width);
+        remaining -= 4;
+        continue;
+      }
+      for (int i = 0; i < 4; ++i) {
+        v = NextValue(v, k, in);
+        if (remaining > 0) {
+          pixels[at.index] = static_cast<uint8_t>(v);
+          at.Step();
+          --remaining;
+        }
       }
     }
   }
@@ -117,14 +144,20 @@ std::string EncodeSpb(const DecodedPicture& picture) {
     const uint8_t* pixels = picture.bgr.data() + plane;
     uint8_t v = pixels[0];
     bits.Put(v, 8);
-    ScanPosition at;
-    at.Step(width);
-    while (at.row < height) {
+    ScanPosition at(width);
+    at.Step();
+    int64_t remaining = width * height - 1;
+    while (remaining > 0) {
       // The group's four values; past the last pixel the value is repeated (delta 0).
       uint8_t group[4];
-      for (uint8_t& g : group) {
-        g = at.row < height ? pixels[at.index] : (&g == group ? v : *(&g - 1));
-        at.Step(width);
+      for (int i = 0; i < 4; ++i) {
+        if (remaining > 0) {
+          group[i] = pixels[at.index];
+          at.Step();
+          --remaining;
+        } else {
+          group[i] = i == 0 ? v : group[i - 1];
+        }
       }
       uint32_t codes[4];
       uint32_t widest = 0;

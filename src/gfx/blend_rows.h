@@ -11,6 +11,7 @@
 //   premultiplied_opacity    min(255, T(m, d) + T(a, s))
 //   opacity (any bytes)      T(s, a) + T(d, 255 - a)
 //   tint                     T(colour component, d)
+//   copy (any bytes)         s (the ranges may overlap)
 //
 // Two sets exist with identical results: a portable scalar one and an AVX2 one used when the
 // processor has it.
@@ -25,6 +26,7 @@ struct BlendRowKernels {
                                 uint8_t alpha);
   void (*opacity)(uint8_t* dst, const uint8_t* src, size_t bytes, uint8_t alpha);
   void (*tint)(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t green, uint8_t red);
+  void (*copy)(uint8_t* dst, const uint8_t* src, size_t bytes);
 };
 
 const BlendRowKernels& ScalarBlendRows();

@@ -51,10 +51,38 @@ MORVANE_AVX2 inline __m256i Mul255x16(__m256i a, __m256i b) {
 }
 
 // The mask byte of each byte of chunk q of the group whose mask pixels start at mask_group.
-MORVANE_AVX2 inline __m256i WidenMask(const uint8_t* mask_group, int q) {
+MORVANE_AVX2 inline __m128i MaskBytes(const uint8_t* mask_group, int q) {
   const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask_group + kMaskLoadOffset[q]));
   const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(kMaskShuffle.lanes[q]));
-  return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(raw, pattern));
+  return _mm_shuffle_epi8(raw, pattern);
+}
+
+MORVANE_AVX2 inline __m256i WidenMask(const uint8_t* mask_group, int q) {
+  return _mm256_cvtepu8_epi16(MaskBytes(mask_group, q));
+}
+
+// The mask bytes of a whole group, to find groups that are wholly opaque (all 0) or wholly
+// clear (all 255): there the formulas reduce to a copy of the colour or to no change.
+struct GroupMask {
+  __m128i chunk[3];
+  MORVANE_AVX2 explicit GroupMask(const uint8_t* mask_group)
+      : chunk{MaskBytes(mask_group, 0), MaskBytes(mask_group, 1), MaskBytes(mask_group, 2)} {}
+  MORVANE_AVX2 bool AllZero() const {
+    const __m128i any = _mm_or_si128(_mm_or_si128(chunk[0], chunk[1]), chunk[2]);
+    return _mm_testz_si128(any, any);
+  }
+  MORVANE_AVX2 bool All255() const {
+    const __m128i all = _mm_and_si128(_mm_and_si128(chunk[0], chunk[1]), chunk[2]);
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF;
+  }
+  MORVANE_AVX2 __m256i Widened(int q) const { return _mm256_cvtepu8_epi16(chunk[q]); }
+};
+
+MORVANE_AVX2 inline void CopyGroup(uint8_t* dst, const uint8_t* src) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), a);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), b);
 }
 
 MORVANE_AVX2 void Avx2Masked(uint8_t* dst, const uint8_t* colour, const uint8_t* mask, int32_t pixels) {
@@ -62,9 +90,15 @@ MORVANE_AVX2 void Avx2Masked(uint8_t* dst, const uint8_t* colour, const uint8_t*
   int32_t done = 0;
   for (; done + kGroupPixels <= pixels; done += kGroupPixels) {
     const size_t base = static_cast<size_t>(done) * 3;
+    const GroupMask group(mask + base);
+    if (group.AllZero()) {
+      CopyGroup(dst + base, colour + base);
+      continue;
+    }
+    if (group.All255()) continue;
     for (int q = 0; q < 3; ++q) {
       const size_t at = base + 16 * static_cast<size_t>(q);
-      const __m256i m = WidenMask(mask + base, q);
+      const __m256i m = group.Widened(q);
       const __m256i s = Widen(colour + at);
       const __m256i d = Widen(dst + at);
       NarrowStore(dst + at, _mm256_add_epi16(Mul255x16(s, _mm256_sub_epi16(k255, m)), Mul255x16(d, m)));
@@ -81,9 +115,11 @@ MORVANE_AVX2 void Avx2MaskedOpacity(uint8_t* dst, const uint8_t* colour, const u
   int32_t done = 0;
   for (; done + kGroupPixels <= pixels; done += kGroupPixels) {
     const size_t base = static_cast<size_t>(done) * 3;
+    const GroupMask group(mask + base);
+    if (group.All255()) continue;  // o = 0 everywhere
     for (int q = 0; q < 3; ++q) {
       const size_t at = base + 16 * static_cast<size_t>(q);
-      const __m256i o = Mul255x16(_mm256_sub_epi16(k255, WidenMask(mask + base, q)), a);
+      const __m256i o = Mul255x16(_mm256_sub_epi16(k255, group.Widened(q)), a);
       const __m256i s = Widen(colour + at);
       const __m256i d = Widen(dst + at);
       NarrowStore(dst + at, _mm256_add_epi16(Mul255x16(s, o), Mul255x16(d, _mm256_sub_epi16(k255, o))));
@@ -98,9 +134,14 @@ MORVANE_AVX2 void Avx2Premultiplied(uint8_t* dst, const uint8_t* colour, const u
   int32_t done = 0;
   for (; done + kGroupPixels <= pixels; done += kGroupPixels) {
     const size_t base = static_cast<size_t>(done) * 3;
+    const GroupMask group(mask + base);
+    if (group.AllZero()) {
+      CopyGroup(dst + base, colour + base);
+      continue;
+    }
     for (int q = 0; q < 3; ++q) {
       const size_t at = base + 16 * static_cast<size_t>(q);
-      const __m256i m = WidenMask(mask + base, q);
+      const __m256i m = group.Widened(q);
       const __m256i s = Widen(colour + at);
       const __m256i d = Widen(dst + at);
       NarrowStore(dst + at, _mm256_add_epi16(s, Mul255x16(m, d)));
@@ -160,11 +201,25 @@ MORVANE_AVX2 void Avx2Tint(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t g
   ScalarTint(dst + static_cast<size_t>(done) * 3, pixels - done, blue, green, red);
 }
 
+// Plain 32-byte moves: steadier than the C library's copy on rows of a few kilobytes.
+MORVANE_AVX2 void Avx2Copy(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (dst < src + bytes && src < dst + bytes) {
+    ScalarCopy(dst, src, bytes);  // overlapping: the library copy handles the direction
+    return;
+  }
+  size_t done = 0;
+  for (; done + 32 <= bytes; done += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + done),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + done)));
+  }
+  ScalarCopy(dst + done, src + done, bytes - done);
+}
+
 }  // namespace
 
 const BlendRowKernels* Avx2BlendRows() {
-  static const BlendRowKernels kernels{Avx2Masked,   Avx2MaskedOpacity, Avx2Premultiplied,
-                                       Avx2PremultipliedOpacity, Avx2Opacity, Avx2Tint};
+  static const BlendRowKernels kernels{Avx2Masked,  Avx2MaskedOpacity, Avx2Premultiplied, Avx2PremultipliedOpacity,
+                                       Avx2Opacity, Avx2Tint,          Avx2Copy};
   static const bool supported = __builtin_cpu_supports("avx2");
   return supported ? &kernels : nullptr;
 }

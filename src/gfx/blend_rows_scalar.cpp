@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/blend_rows.h"
 #include "gfx/blend_rows_scalar.h"
@@ -56,8 +57,12 @@ void ScalarTint(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t green, uint8
   }
 }
 
+void ScalarCopy(uint8_t* dst, const uint8_t* src, size_t bytes) {
+  if (bytes > 0) std::memmove(dst, src, bytes);
+}
+
 const BlendRowKernels& ScalarBlendRows() {
-  static const BlendRowKernels kernels{ScalarMasked,   ScalarMaskedOpacity, ScalarPremultiplied,
-                                       ScalarPremultipliedOpacity, ScalarOpacity, ScalarTint};
+  static const BlendRowKernels kernels{ScalarMasked, ScalarMaskedOpacity, ScalarPremultiplied, ScalarPremultipliedOpacity,
+                                       ScalarOpacity, ScalarTint,          ScalarCopy};
   return kernels;
 }

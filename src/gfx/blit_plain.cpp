@@ -1,7 +1,6 @@
 #include "gfx/blit_plain.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "gfx/blend_rows.h"
 #include "gfx/mul_table.h"
@@ -91,7 +90,8 @@ void DrawSurface(const ScreenSize& screen, Surface& source, Surface& destination
   const TransparentKey key = PictureKey(source);
   const BlendRowKernels& kernels = BlendRows();
 
-  for (int64_t dy = top; dy <= bottom; ++dy) {
+  // Bottom row first: rows are stored bottom-up, so this walks memory forwards.
+  for (int64_t dy = bottom; dy >= top; --dy) {
     uint8_t* d = dst.row(static_cast<int32_t>(dy)) + 3 * left;
     const uint8_t* src_row = src.row(static_cast<int32_t>(dy - y));
     if (palette_picture) {
@@ -117,7 +117,7 @@ void DrawSurface(const ScreenSize& screen, Surface& source, Surface& destination
         KeyedRow24(d, s, columns, key, alpha);
         break;
       default:  // COPY
-        if (alpha == kOpaque) std::memmove(d, s, 3 * static_cast<size_t>(columns));
+        if (alpha == kOpaque) kernels.copy(d, s, 3 * static_cast<size_t>(columns));
         else kernels.opacity(d, s, 3 * static_cast<size_t>(columns), static_cast<uint8_t>(alpha));
         break;
     }

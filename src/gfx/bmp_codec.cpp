@@ -116,6 +116,8 @@ BmpError DecodeBmp(const uint8_t* data, size_t size, DibImage& out) {
   const int32_t kept_depth = palette_count > 0 ? 8 : 24;
   const int64_t stored_stride = DibStride(depth, width);
   if (stored_stride * height > kMaxDibBytes) return BmpError::TooLarge;
+  const size_t stored_bytes = static_cast<size_t>(stored_stride) * static_cast<size_t>(height);
+  if (info.compression == 0 && size - pixels_at < stored_bytes) return BmpError::Truncated;
   DibImage dib;
   if (!AllocateDib(dib, width, height, kept_depth)) return BmpError::TooLarge;
   if (entries > 0) std::memcpy(dib.palette.data(), data + kBmpFileHeaderSize + kBmpInfoHeaderSize, 4 * size_t{entries});
@@ -130,8 +132,6 @@ BmpError DecodeBmp(const uint8_t* data, size_t size, DibImage& out) {
   dib.info_header = info;
 
   if (info.compression == 0) {
-    const size_t stored_bytes = static_cast<size_t>(stored_stride) * static_cast<size_t>(height);
-    if (size - pixels_at < stored_bytes) return BmpError::Truncated;
     for (int32_t k = 0; k < height; ++k) {
       const uint8_t* in = data + pixels_at + static_cast<size_t>(stored_stride) * static_cast<size_t>(k);
       // Stored row k is image row height - 1 - k, or image row k when rows are stored top-down.

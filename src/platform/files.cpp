@@ -69,6 +69,19 @@ std::vector<std::string> SplitSjisPath(const std::string& sjis) {
   return parts;
 }
 
+// Opens a regular file for reading; -1 if it cannot be opened or is not a regular file.
+int OpenRegularFile(const std::string& host_path, int64_t* size) {
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  if (size) *size = static_cast<int64_t>(st.st_size);
+  return fd;
+}
+
 bool IsAbsolute(const std::string& sjis) { return !sjis.empty() && sjis[0] == '/'; }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -123,15 +136,11 @@ int64_t GameFileSize(const std::string& sjis_name) {
 }
 
 bool ReadHostFile(const std::string& host_path, std::string& out) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int64_t size = 0;
+  int fd = OpenRegularFile(host_path, &size);
   if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
   out.clear();
-  out.resize(static_cast<size_t>(st.st_size));
+  out.resize(static_cast<size_t>(size));
   size_t got = 0;
   while (got < out.size()) {
     ssize_t r = read(fd, out.data() + got, out.size() - got);
@@ -163,13 +172,8 @@ size_t CompactCrLf(char* data, size_t size) {
 int64_t ReadGameFileInto(const std::string& sjis_name, char* dst, size_t capacity, bool text_mode) {
   auto p = ResolveGamePath(sjis_name);
   if (!p) return -1;
-  int fd = open(p->c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFile(*p, nullptr);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return -1;
-  }
   size_t got = 0;
   while (got < capacity) {
     ssize_t r = read(fd, dst + got, capacity - got);
@@ -260,15 +264,12 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 
 bool ReadOnlyFile::Open(const std::string& host_path) {
   Close();
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  int fd = OpenRegularFile(host_path, &size_);
+  if (fd < 0) {
+    size_ = 0;
     return false;
   }
   fd_ = fd;
-  size_ = static_cast<int64_t>(st.st_size);
   return true;
 }
 

@@ -1,11 +1,9 @@
 // csvopen, csvclose, csvread, csveof, csvwrite: one CSV file at a time, plain or scrambled.
-#include <cstdio>
-#include <filesystem>
-
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
 #include "platform/files.h"
+#include "platform/new_files.h"
 #include "platform/sjis.h"
 #include "script/command_families.h"
 #include "script/command_table.h"
@@ -18,11 +16,8 @@ namespace {
 constexpr int kEndOfFile = -1;
 
 void RemoveTemporaryCopy(CsvFile& csv) {
-  if (!csv.temporary_path.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(csv.temporary_path, ec);
-    csv.temporary_path.clear();
-  }
+  RemoveHostFile(csv.temporary_path);
+  csv.temporary_path.clear();
 }
 
 [[noreturn]] void CannotOpen(EngineState& s) { FatalErrorf(s, "エラー", "csvファイルが開けません。"); }

@@ -5,6 +5,7 @@
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
 #include "platform/files.h"
+#include "platform/new_files.h"
 #include "script/command_families.h"
 #include "script/command_table.h"
 #include "script/expression.h"
@@ -18,11 +19,7 @@ constexpr int64_t kMaxReadFileSize = 8191;
 // the command ends in an error.
 struct TemporaryCopy {
   std::string host_path;
-  ~TemporaryCopy() {
-    if (host_path.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(host_path, ec);
-  }
+  ~TemporaryCopy() { RemoveHostFile(host_path); }
 };
 
 [[noreturn]] void TooLarge(EngineState& s) { FatalErrorf(s, "エラー", "読み込もうとしているファイルが大きすぎます。"); }

@@ -26,7 +26,7 @@ TEST(FatalError, ErrorOnLineTwoStartsAtOffsetZero) {
 TEST(FatalError, FileNumberAndZeroPaddedNameInTheThirdFile) {
   GameRun run = RunGame({{"00.txt", "*define\ngame\n"}, {"01.txt", "*start\ngoto *two\n"}, {"02.txt", "*two\nmov %0,1\nmov %0,\n"}});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.error_text.substr(run.error_text.find("02.txt")), "02.txt line:3\n*two\n|mov %0,1\n>mov %0,");
+  EXPECT_EQ(run.error_text.substr(run.error_text.find("02.txt")), "02.txt line:3\n\n|*two\n|mov %0,1\n>mov %0,");
 }
 
 TEST(FatalError, ScrambledScriptsReportFile99) {

@@ -42,6 +42,11 @@ class InGameFolder : public ::testing::Test {
     ASSERT_TRUE(ChangeToGameFolder(folder.path));
   }
   void TearDown() override { ASSERT_TRUE(ChangeToGameFolder(previous_)); }
+  // Writes a file into the game folder and drops the engine's cached folder listings.
+  void Write(const std::string& name, const std::string& bytes) {
+    folder.Write(name, bytes);
+    InvalidateDirectoryCache();
+  }
 
  private:
   std::string previous_;

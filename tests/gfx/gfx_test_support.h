@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <ostream>
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "gfx/surface.h"
 
@@ -45,4 +47,13 @@ inline void FillAll(Surface& s, Bgr p) {
 // Random bytes everywhere, row padding included.
 inline void FillRandom(Surface& s, std::mt19937& rng) {
   for (uint8_t& b : s.dib.bits) b = static_cast<uint8_t>(rng());
+}
+
+// Index of the first byte that differs (or the shorter size), -1 when equal: a readable failure
+// message for whole-picture comparisons.
+inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long>(n);
 }

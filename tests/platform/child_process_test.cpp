@@ -36,7 +36,7 @@ TEST(ChildProcess, StandardInputIsEmpty) {
 }
 
 TEST(ChildProcess, LookingAtARunningChildDoesNotBlock) {
-  int32_t pid = StartChildProcess({"/bin/sh", "-c", "sleep 30"}, false);
+  int32_t pid = StartChildProcess({"/bin/sleep", "30"}, false);  // no shell, so the kill reaches the sleeper itself
   ASSERT_GT(pid, 0);
   EXPECT_EQ(WaitChildProcess(pid, 0), kChildStillRunning);
   kill(pid, SIGKILL);

@@ -13,20 +13,6 @@
 
 namespace {
 
-// Runs the checks from inside the folder, as the engine does, and goes back afterwards.
-struct InFolder {
-  std::string previous;
-  explicit InFolder(const std::string& path) {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
-    EXPECT_TRUE(ChangeToGameFolder(path));
-  }
-  ~InFolder() {
-    EXPECT_EQ(chdir(previous.c_str()), 0);
-    InvalidateDirectoryCache();
-  }
-};
-
 TEST(Files, ComponentsMatchCaseInsensitivelyAndBackslashesSplitOutsideTwoByteCharacters) {
   TempFolder folder;
   folder.Write("Bg/Room.BMP", "room");
@@ -101,7 +87,10 @@ TEST(ProcessServices, ModulesResolveBuiltinsAndNeverTheLoaderSearchPath) {
   // A system library name must not be found through the loader's search path.
   EXPECT_EQ(DllCacheResolve(cache, "libc.so.6", "printf"), nullptr);
   EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Entry"), nullptr);
-  EXPECT_EQ(cache.count, 4);  // each distinct name takes one slot, the missing ones too
+  EXPECT_EQ(cache.count, 4);
+  // Paths that leave the game folder are never loaded.
+  for (const char* outside : {"/lib/x86_64-linux-gnu/libc.so.6", "..\\outside.dll", "dll/../../x.dll", "c:\\x.dll"})
+    EXPECT_EQ(OpenModule(outside), nullptr) << outside;  // each distinct name takes one slot, the missing ones too
   EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Other"), nullptr);
   EXPECT_EQ(cache.count, 4);
 }

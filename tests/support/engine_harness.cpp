@@ -8,6 +8,8 @@
 
 #include "app/dump_state.h"
 #include "app/run_loop.h"
+#include "platform/files.h"
+#include "platform/process_services.h"
 #include "platform/sjis.h"
 
 std::string SjisOf(const std::string& utf8) { return Utf8ToSjis(utf8); }
@@ -41,6 +43,17 @@ void TempFolder::Write(const std::string& name, const std::string& bytes) const 
   std::filesystem::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+InFolder::InFolder(const std::string& path) {
+  char cwd[4096];
+  previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  if (!ChangeToGameFolder(path)) std::abort();
+}
+
+InFolder::~InFolder() {
+  if (chdir(previous.c_str()) != 0) std::abort();
+  InvalidateDirectoryCache();
 }
 
 GameRun RunGameFolder(const std::string& folder, EngineOptions options) {

@@ -41,6 +41,13 @@ struct TempFolder {
   void Write(const std::string& name, const std::string& bytes) const;
 };
 
+// Enters a folder as the engine does (listings dropped) and goes back when the object goes.
+struct InFolder {
+  std::string previous;
+  explicit InFolder(const std::string& path);
+  ~InFolder();
+};
+
 struct GameRun {
   int exit_code = 0;
   std::string error;  // "caption: message" (UTF-8) of a fatal error, else empty
