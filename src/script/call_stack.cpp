@@ -34,7 +34,7 @@ void ReturnFromCall(EngineState& s) {
   CallStack& c = s.calls;
   if (c.depth <= 0) FatalErrorf(s, "スタックエラー", "returnとgosub文が正しく対応していません。");
   int32_t entry = c.entries[--c.depth];
-  if (c.depth == s.subroutines.text_subroutine_depth) s.subroutines.in_text_subroutine = 0;
+  if (c.depth == s.textgosub.textgosub_depth) s.textgosub.in_textgosub = 0;
   if (entry < 0)
     FatalErrorf(s, "スタックエラー",
                 "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてください。");

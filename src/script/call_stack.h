@@ -15,13 +15,12 @@ struct CallStack {
   int32_t depth = 0;
 };
 
-// State of the call-type features of the text and system-menu subsystems that `return` reads.
-// Those subsystems set it when they call their routines.
+// The right-click subroutine as `return` sees it: the system menu sets it when a wait calls the
+// subroutine, and `return` repeats the interrupted wait. (The textgosub depth that `return` also
+// reads lives in TextgosubState.)
 struct SubroutineState {
-  int32_t in_text_subroutine = 0;      // 1 from the textgosub call until its return
-  int32_t text_subroutine_depth = 0;   // call-stack depth recorded at the textgosub call
-  int32_t right_click_pending = 0;     // the right-click subroutine was called from a wait
-  int32_t last_wait = 0;               // the wait it interrupted: 0 click wait, 1 page wait
+  int32_t right_click_pending = 0;  // the right-click subroutine was called from a wait
+  int32_t last_wait = 0;            // the wait it interrupted: 0 click wait, 1 page wait
 };
 
 struct LoopFrame {

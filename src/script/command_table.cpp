@@ -1,6 +1,7 @@
 #include "script/command_table.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 
 #include "script/command_families.h"
@@ -14,12 +15,47 @@ void BindCommand(CommandTable& t, const char* name, CommandHandler handler) {
   t.handlers[static_cast<size_t>(it->second)] = handler;
 }
 
+namespace {
+
+constexpr size_t kSlotCount = 2048;  // a power of two, over four times the number of names
+
+inline uint32_t NameHash(std::string_view word) {
+  uint32_t h = 2166136261u;
+  for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+void BuildSlots(CommandTable& t) {
+  t.slots.assign(kSlotCount, CommandTable::Slot{});
+  for (int32_t i = 0; i < kCommandNameCount; ++i) {
+    std::string_view name = kCommandNames[i].name;
+    uint32_t h = NameHash(name);
+    size_t k = h & (kSlotCount - 1);
+    while (t.slots[k].index >= 0) k = (k + 1) & (kSlotCount - 1);
+    t.slots[k] = {i, h, name.size()};
+  }
+}
+
+}  // namespace
+
+int32_t FindCommandIndex(const CommandTable& t, std::string_view word) {
+  uint32_t h = NameHash(word);
+  for (size_t k = h & (kSlotCount - 1);; k = (k + 1) & (kSlotCount - 1)) {
+    const CommandTable::Slot& slot = t.slots[k];
+    if (slot.index < 0) return -1;
+    if (slot.hash == h && slot.length == word.size() &&
+        std::memcmp(kCommandNames[slot.index].name, word.data(), word.size()) == 0)
+      return slot.index;
+  }
+}
+
 const CommandTable& BuiltinCommands() {
   static const CommandTable table = [] {
     CommandTable t;
     t.handlers.assign(static_cast<size_t>(kCommandNameCount), nullptr);
     for (int32_t i = 0; i < kCommandNameCount; ++i) t.by_name.emplace(kCommandNames[i].name, i);
     RegisterAllCommandFamilies(t);
+    BuildSlots(t);
     return t;
   }();
   return table;

@@ -30,6 +30,20 @@ int32_t ReadDigits(EngineState& s, bool negative) {
   return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
+// "mod" (any case) followed by a space, TAB or line feed.
+inline bool IsRemainderOperator(const char* q) {
+  return (q[0] == 'm' || q[0] == 'M') && (q[1] == 'o' || q[1] == 'O') && (q[2] == 'd' || q[2] == 'D') &&
+         (q[3] == ' ' || q[3] == '\t' || q[3] == '\n');
+}
+
+// A byte the tokeniser treats other than as the start of an operand.
+inline bool IsOperatorOrEnd(const char* q) {
+  switch (*q) {
+    case 0: case '(': case ')': case '*': case '/': case '+': case '-': return true;
+    default: return IsRemainderOperator(q);
+  }
+}
+
 enum TokenKind : uint8_t { kNumber, kOpen, kClose, kAdd, kSub, kMul, kDiv, kMod };
 
 struct Token {
@@ -161,6 +175,15 @@ int32_t ReadExpression(EngineState& s) {
     if (count >= kMaxTokens - 1) FatalErrorf(s, "エラー", "式が間違っています");
     tokens[count++] = Token{k, v};
   };
+  // The common case, a lone operand, is read without building the token list.
+  SkipBlanks(s);
+  if (!IsOperatorOrEnd(p + s.script.cursor)) {
+    int32_t v = ReadNumberTerm(s);
+    SkipBlanks(s);
+    if (!IsOperatorOrEnd(p + s.script.cursor) || p[s.script.cursor] == 0) return v;
+    push(kNumber, v);
+    operand_expected = false;
+  }
   for (;;) {
     unsigned char c = SkipBlanks(s);
     int32_t& cur = s.script.cursor;
@@ -185,8 +208,7 @@ int32_t ReadExpression(EngineState& s) {
       ++cur;
       continue;
     }
-    if ((c == 'm' || c == 'M') && (p[cur + 1] == 'o' || p[cur + 1] == 'O') &&
-        (p[cur + 2] == 'd' || p[cur + 2] == 'D') && (p[cur + 3] == ' ' || p[cur + 3] == '\t' || p[cur + 3] == '\n')) {
+    if (IsRemainderOperator(p + cur)) {
       if (operand_expected) ExpressionError(s);
       push(kMod, 0);
       cur += 4;

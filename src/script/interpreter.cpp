@@ -30,25 +30,24 @@ void CommandDispatcher(EngineState& s, const std::string& word, int define_mode)
     StartExecution(s);
     return;
   }
-  const std::string* name = &word;
-  std::string builtin_name;
+  std::string_view name = word;
   if (!word.empty() && word[0] == '_') {
-    builtin_name = word.substr(1);
-    name = &builtin_name;
+    name.remove_prefix(1);
   } else if (!s.dispatch.defsub_names.empty() && s.dispatch.defsub_names.count(word)) {
     CallLabel(s, word, "defsub文のせいでスタックが溢れました。");
     return;
   }
-  const CommandTable& table = BuiltinCommands();
-  auto it = table.by_name.find(*name);
-  if (it != table.by_name.end() && (define_mode || kCommandNames[it->second].phase == CommandPhase::Both)) {
-    CommandHandler h = table.handlers[static_cast<size_t>(it->second)];
-    if (!h) CommandNotAvailable(s, name->c_str());
+  static const CommandTable& table = BuiltinCommands();
+  int32_t i = FindCommandIndex(table, name);
+  if (i >= 0 && (define_mode || kCommandNames[i].phase == CommandPhase::Both)) {
+    CommandHandler h = table.handlers[static_cast<size_t>(i)];
+    if (!h) CommandNotAvailable(s, std::string(name).c_str());
     h(s);
     return;
   }
-  if (IsVoiceShortcut(*name)) FatalErrorf(s, "命令エラー", "音声の再生命令\"%s\"はこの版ではまだ使えません。", name->c_str());
-  FatalErrorf(s, "構文エラー", "不正な命令\"%s\"です。", name->c_str());
+  std::string text(name);
+  if (IsVoiceShortcut(text)) FatalErrorf(s, "命令エラー", "音声の再生命令\"%s\"はこの版ではまだ使えません。", text.c_str());
+  FatalErrorf(s, "構文エラー", "不正な命令\"%s\"です。", text.c_str());
 }
 
 void InterpreterLoop(EngineState& s, int define_mode) {

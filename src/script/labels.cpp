@@ -37,13 +37,16 @@ void BuildLabelIndex(EngineState& s) {
     SkipBlanks(s);
     if (p[cur] == '\n') ++cur;
     t.by_name.emplace(name, static_cast<int32_t>(t.entries.size()));
-    t.entries.push_back({cur, name});
+    t.entries.push_back({cur, name, NameLogKey(name)});
   }
   cur = 0;
 }
 
 int32_t FindLabel(const EngineState& s, const std::string& name) {
-  auto it = s.labels.by_name.find(SjisLowerAscii(name));
+  // Names read with ReadLabelName's `*name` form are lower case already: no copy for those.
+  bool has_upper = false;
+  for (char c : name) has_upper |= (c >= 'A' && c <= 'Z');
+  auto it = s.labels.by_name.find(has_upper ? SjisLowerAscii(name) : name);
   return it == s.labels.by_name.end() ? -1 : it->second;
 }
 
@@ -52,5 +55,5 @@ void JumpToLabel(EngineState& s, const std::string& name) {
   if (i < 0) FatalErrorf(s, "ラベルエラー", "ラベル*%sは存在しません", name.c_str());
   const LabelEntry& e = s.labels.entries[i];
   s.script.cursor = e.offset;
-  RecordName(s.logs.label_log, e.name);
+  RecordNameKey(s.logs.label_log, e.log_key);
 }

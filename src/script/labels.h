@@ -2,8 +2,9 @@
 // The label index and jumps to labels.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
+
+#include "script/name_index.h"
 
 struct EngineState;
 
@@ -12,11 +13,12 @@ constexpr int32_t kMaxLabels = 10000;
 struct LabelEntry {
   int32_t offset = 0;
   std::string name;  // lower case, without '*'
+  std::string log_key;  // the name as the label log stores it (NameLogKey)
 };
 
 struct LabelTable {
   std::vector<LabelEntry> entries;                  // script order
-  std::unordered_map<std::string, int32_t> by_name; // name -> index into entries
+  NameIndex by_name;                                // name -> index into entries
 };
 
 void BuildLabelIndex(EngineState& s);

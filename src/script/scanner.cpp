@@ -92,14 +92,6 @@ void ReadStringTermInto(EngineState& s, std::string& out) {
 
 }  // namespace
 
-unsigned char SkipBlanks(EngineState& s) {
-  const char* p = s.script.bytes.data();
-  int32_t c = s.script.cursor;
-  while (p[c] == ' ' || p[c] == '\t') ++c;
-  s.script.cursor = c;
-  return static_cast<unsigned char>(p[c]);
-}
-
 unsigned char SkipBlanksAndNewlines(EngineState& s) {
   const char* p = s.script.bytes.data();
   int32_t c = s.script.cursor;
@@ -116,24 +108,50 @@ unsigned char ExpectComma(EngineState& s) {
 
 bool NextIsComma(EngineState& s) { return SkipBlanks(s) == ','; }
 
-unsigned char ReadWord(EngineState& s, std::string& out) {
-  out.clear();
-  SkipBlanks(s);
-  const char* p = s.script.bytes.data();
-  int32_t c = s.script.cursor;
-  for (;;) {
-    unsigned char b = static_cast<unsigned char>(p[c]);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    bool accept = (b >= 'a' && b <= 'z') || b == '_' || (!out.empty() && IsDigit(b));
-    if (!accept) break;
-    if (static_cast<int32_t>(out.size()) == kMaxWordLength) {
-      out.push_back(static_cast<char>(b));
-      s.script.cursor = c + 1;
-      FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
-    }
-    out.push_back(static_cast<char>(b));
-    ++c;
+namespace {
+
+// Word bytes: 1 a digit, 2 a lower-case letter or '_', 4 an upper-case letter, 0 anything else.
+struct WordBytes {
+  unsigned char kind[256] = {};
+  constexpr WordBytes() {
+    for (int c = '0'; c <= '9'; ++c) kind[c] = 1;
+    for (int c = 'a'; c <= 'z'; ++c) kind[c] = 2;
+    kind[static_cast<unsigned char>('_')] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c) kind[c] = 4;
   }
+};
+constexpr WordBytes kWordBytes;
+
+void LowerAscii(std::string& text) {
+  for (char& ch : text)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+}
+
+}  // namespace
+
+unsigned char ReadWord(EngineState& s, std::string& out) {
+  SkipBlanks(s);
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.script.bytes.data());
+  int32_t start = s.script.cursor;
+  int32_t c = start;
+  unsigned char seen = 0;  // the kinds met, or-ed together
+  if (kWordBytes.kind[p[c]] > 1) {
+    unsigned char k;
+    while ((k = kWordBytes.kind[p[c]]) != 0) {
+      seen |= k;
+      ++c;
+    }
+  }
+  int32_t length = c - start;
+  if (length > kMaxWordLength) {
+    out.assign(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(kMaxWordLength + 1));
+    LowerAscii(out);
+    s.script.cursor = start + kMaxWordLength + 1;
+    FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
+  }
+  out.clear();
+  out.append(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(length));
+  if (seen & 4) LowerAscii(out);
   s.script.cursor = c;
   return SkipBlanks(s);
 }

@@ -5,13 +5,20 @@
 #include <cstdint>
 #include <string>
 
-struct EngineState;
+#include "app/engine_state.h"
 
 constexpr int32_t kMaxWordLength = 254;
 constexpr int32_t kMaxStringLength = 8190;
 constexpr int32_t kMaxDigits = 18;
 
-unsigned char SkipBlanks(EngineState& s);
+// Inline: every argument reader starts with it.
+inline unsigned char SkipBlanks(EngineState& s) {
+  const char* p = s.script.bytes.data();
+  int32_t c = s.script.cursor;
+  while (p[c] == ' ' || p[c] == '\t') ++c;
+  s.script.cursor = c;
+  return static_cast<unsigned char>(p[c]);
+}
 unsigned char SkipBlanksAndNewlines(EngineState& s);
 unsigned char ExpectComma(EngineState& s);
 // A word (letters, digits, '_', not starting with a digit), lower-cased; may be empty.

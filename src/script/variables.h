@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "script/name_index.h"
+
 constexpr int32_t kVariableCount = 4096;        // %0 ... %4095, $0 ... $4095
 constexpr int32_t kVariableStorage = 4098;      // plus two spare slots never addressed by scripts
 constexpr int32_t kMaxArrays = 4096;
@@ -34,9 +36,9 @@ struct Variables {
   std::unordered_map<int32_t, int32_t> array_by_number;        // number -> index into arrays
 
   std::vector<NumAlias> num_aliases;                           // NumAliasTable
-  std::unordered_map<std::string, int32_t> num_alias_by_name;  // name -> index
+  NameIndex num_alias_by_name;                                 // name -> index
   std::vector<StrAlias> str_aliases;                           // StrAliasTable
-  std::unordered_map<std::string, int32_t> str_alias_by_name;
+  NameIndex str_alias_by_name;
 
   // IntLimits: upper bound -1 means no limit.
   int32_t limit_lower[kVariableCount];

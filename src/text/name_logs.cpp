@@ -18,8 +18,14 @@ std::string NameLogKey(const std::string& name_sjis) {
 
 void RecordName(NameLog& log, const std::string& name_sjis) {
   if (log.names.size() >= static_cast<size_t>(kMaxLogNames)) return;
-  std::string key = NameLogKey(name_sjis);
-  if (log.index.insert(key).second) log.names.push_back(std::move(key));
+  RecordNameKey(log, NameLogKey(name_sjis));
+}
+
+void RecordNameKey(NameLog& log, const std::string& key) {
+  if (log.names.size() >= static_cast<size_t>(kMaxLogNames)) return;
+  if (log.index.count(key)) return;
+  log.index.emplace(key, static_cast<int32_t>(log.names.size()));
+  log.names.push_back(key);
 }
 
 bool NameLogged(const NameLog& log, const std::string& name_sjis) {

@@ -3,8 +3,9 @@
 // with '/' taken as '\', once per distinct name. fchk/lchk and the string conditions read them.
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+#include "script/name_index.h"
 
 struct EngineState;
 
@@ -12,7 +13,7 @@ constexpr int32_t kMaxLogNames = 10000;
 
 struct NameLog {
   std::vector<std::string> names;  // in the order first recorded
-  std::unordered_set<std::string> index;
+  NameIndex index;                 // the same names, for lookup
 };
 
 struct NameLogs {
@@ -26,4 +27,6 @@ struct NameLogs {
 std::string NameLogKey(const std::string& name_sjis);
 // Records a name once; stops recording when the log holds kMaxLogNames names.
 void RecordName(NameLog& log, const std::string& name_sjis);
+// The same for a name already in key form (NameLogKey), as the label index keeps them.
+void RecordNameKey(NameLog& log, const std::string& key);
 bool NameLogged(const NameLog& log, const std::string& name_sjis);
