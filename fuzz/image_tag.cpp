@@ -9,18 +9,18 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  ImageSpecifier spec;
-  if (ParseImageSpecifier(text, spec) == SpecifierError::None && !spec.placeholder) {
-    const CellLayout& layout = spec.tag.layout;
+  ImageSpecifier parsed;
+  if (ParseImageSpecifier(text, parsed) == SpecifierError::None && !parsed.placeholder) {
+    const CellLayout& layout = parsed.tag.layout;
     if (layout.given && layout.cells < 1) __builtin_trap();
     if (layout.cell_delay == kPerCellDelays && layout.delays.size() != static_cast<size_t>(layout.cells)) __builtin_trap();
-    if (spec.tag.letter == TagLetter::Text &&
-        (spec.tag.text.colours.empty() || spec.tag.text.colours.size() > static_cast<size_t>(kMaxTextPictureColours)))
+    if (parsed.tag.letter == TagLetter::Text &&
+        (parsed.tag.text.colours.empty() || parsed.tag.text.colours.size() > static_cast<size_t>(kMaxTextPictureColours)))
       __builtin_trap();
-    if (spec.source.size() > text.size()) __builtin_trap();
-    if (IsRectangleSource(spec.source)) {
+    if (parsed.source.size() > text.size()) __builtin_trap();
+    if (IsRectangleSource(parsed.source)) {
       RectangleForm form;
-      if (ParseRectangleForm(spec.source, form) == SpecifierError::None &&
+      if (ParseRectangleForm(parsed.source, form) == SpecifierError::None &&
           (form.colours.empty() || form.colours.size() > static_cast<size_t>(kMaxRectangleColours)))
         __builtin_trap();
     }

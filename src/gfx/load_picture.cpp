@@ -104,9 +104,9 @@ void LoadOnce(EngineState& s, Surface& surface, const std::string& specifier) {
   ResetSurface(surface);
   surface.name = specifier;
   surface.trans_mode = s.pictures.default_trans_mode;
-  ImageSpecifier spec;
-  const SpecifierError error = ParseImageSpecifier(specifier, spec);
-  if (spec.placeholder) {
+  ImageSpecifier parsed;
+  const SpecifierError error = ParseImageSpecifier(specifier, parsed);
+  if (parsed.placeholder) {
     CreateSurface(surface, 1, 1, 24);
     surface.trans_mode = TransMode::LEFTUP;
     return;
@@ -114,14 +114,14 @@ void LoadOnce(EngineState& s, Surface& surface, const std::string& specifier) {
   if (error != SpecifierError::None) SpecifierFailure(s, error);
 
   // 4. Tag and cells; a text picture is complete here.
-  ApplyTag(s, surface, spec.tag);
-  if (spec.tag.letter == TagLetter::Text) {
-    BuildTextPicture(s, surface, spec.tag.text);
+  ApplyTag(s, surface, parsed.tag);
+  if (parsed.tag.letter == TagLetter::Text) {
+    BuildTextPicture(s, surface, parsed.tag.text);
     return;
   }
 
   // 5. The file log keeps every picture name shown.
-  const std::string& source = spec.source;
+  const std::string& source = parsed.source;
   if (s.logs.file_log_enabled) RecordName(s.logs.file_log, source);
 
   // 6-8. The picture: rectangles, or the file from wherever it is.
@@ -137,10 +137,10 @@ void LoadOnce(EngineState& s, Surface& surface, const std::string& specifier) {
   }
 
   // 9. A separate mask picture makes an ALPHA picture of the colour picture.
-  if (spec.tag.letter == TagLetter::Mask && HasPicture(surface)) {
+  if (parsed.tag.letter == TagLetter::Mask && HasPicture(surface)) {
     if (surface.cells > 1) FatalErrorf(s, "エラー", "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
     Surface mask;
-    LoadPicture(s, mask, spec.tag.mask_specifier);
+    LoadPicture(s, mask, parsed.tag.mask_specifier);
     if (!CombineWithMask(surface, mask)) FatalErrorf(s, "エラー", "ロード失敗!");
   }
 
@@ -148,7 +148,7 @@ void LoadOnce(EngineState& s, Surface& surface, const std::string& specifier) {
   if (found && !HasPicture(surface) && !s.pictures.jpeg_mode) FatalErrorf(s, "エラー", "ロード失敗!");
 
   // 12. The colour filter.
-  if (!ApplyColourFilter(surface, spec.filter)) FatalErrorf(s, "エラー", "フルカラー画像以外ではフィルタはかけられません");
+  if (!ApplyColourFilter(surface, parsed.filter)) FatalErrorf(s, "エラー", "フルカラー画像以外ではフィルタはかけられません");
 }
 
 // The specifier with a final extension "bmp" (any case) replaced by "jpg".

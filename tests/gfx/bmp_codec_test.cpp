@@ -202,7 +202,7 @@ TEST(BmpRead, CompressedPixelsAreNotRead) {
 TEST(BmpRead, MalformedImagesAreRefused) {
   struct Case {
     const char* label;
-    BmpFields spec;
+    BmpFields parsed;
     BmpError error;
   };
   std::vector<Case> cases;
@@ -242,7 +242,7 @@ TEST(BmpRead, MalformedImagesAreRefused) {
     SCOPED_TRACE(c.label);
     DibImage d;
     d.bits.assign(5, 1);  // must be cleared on failure
-    EXPECT_EQ(Decode(BuildBmp(c.spec), d), c.error);
+    EXPECT_EQ(Decode(BuildBmp(c.parsed), d), c.error);
     EXPECT_TRUE(d.empty());
   }
 }

@@ -25,13 +25,13 @@ const char* LetterName(TagLetter l) {
 }
 
 // A compact description of every parsed field that is not at its default.
-std::string Describe(const ImageSpecifier& spec) {
+std::string Describe(const ImageSpecifier& parsed) {
   std::ostringstream o;
-  if (spec.placeholder) return "placeholder";
-  const ColourFilter& f = spec.filter;
+  if (parsed.placeholder) return "placeholder";
+  const ColourFilter& f = parsed.filter;
   if (f.brightness_on) o << "b=" << f.brightness << " ";
   if (f.rgb_on) o << "rgb=" << f.red << "," << f.green << "," << f.blue << " ";
-  const ImageTag& t = spec.tag;
+  const ImageTag& t = parsed.tag;
   o << "tag=" << LetterName(t.letter);
   if (t.letter == TagLetter::KeyColour) o << " key=" << t.key_red << "," << t.key_green << "," << t.key_blue;
   if (t.letter == TagLetter::KeyIndex) o << " index=" << t.key_index;
@@ -52,7 +52,7 @@ std::string Describe(const ImageSpecifier& spec) {
     if (x.from_variable) o << " var=" << x.variable;
     else o << " text=" << x.text;
   }
-  o << " src=" << spec.source;
+  o << " src=" << parsed.source;
   return o.str();
 }
 
@@ -93,9 +93,9 @@ TEST(ImageTag, ParsesEveryForm) {
       {":s#102030a;b:c;", "tag=s colours=102030 text=a;b:c; src="},
   };
   for (const auto& c : cases) {
-    ImageSpecifier spec;
-    EXPECT_EQ(ParseImageSpecifier(c.specifier, spec), SpecifierError::None) << c.specifier;
-    EXPECT_EQ(Describe(spec), c.parsed) << c.specifier;
+    ImageSpecifier parsed;
+    EXPECT_EQ(ParseImageSpecifier(c.specifier, parsed), SpecifierError::None) << c.specifier;
+    EXPECT_EQ(Describe(parsed), c.parsed) << c.specifier;
   }
 }
 
@@ -103,13 +103,13 @@ TEST(ImageTag, TwoByteCharactersTravelTogether) {
   // A mask name keeps its two-byte characters whole, and the bytes skipped before the ';' are
   // stepped over a character at a time: the byte after a lead byte is never taken for a ';'.
   const std::string so = SjisOf("ソ");
-  ImageSpecifier spec;
-  ASSERT_EQ(ParseImageSpecifier(":m" + so + ".bmp;x.bmp", spec), SpecifierError::None);
-  EXPECT_EQ(spec.tag.mask_specifier, so + ".bmp");
+  ImageSpecifier parsed;
+  ASSERT_EQ(ParseImageSpecifier(":m" + so + ".bmp;x.bmp", parsed), SpecifierError::None);
+  EXPECT_EQ(parsed.tag.mask_specifier, so + ".bmp");
   // 0x83 followed by ';' as its second byte would end the tag if bytes were tested one by one.
-  ASSERT_EQ(ParseImageSpecifier(std::string(":l\x83;/2;x.bmp"), spec), SpecifierError::None);
-  EXPECT_EQ(spec.tag.layout.cells, 2);
-  EXPECT_EQ(spec.source, "x.bmp");
+  ASSERT_EQ(ParseImageSpecifier(std::string(":l\x83;/2;x.bmp"), parsed), SpecifierError::None);
+  EXPECT_EQ(parsed.tag.layout.cells, 2);
+  EXPECT_EQ(parsed.source, "x.bmp");
 }
 
 TEST(ImageTag, RefusesMalformedSpecifiers) {
@@ -136,8 +136,8 @@ TEST(ImageTag, RefusesMalformedSpecifiers) {
       {":s#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffff#ffffffA", SpecifierError::BadTag},
   };
   for (const auto& c : cases) {
-    ImageSpecifier spec;
-    EXPECT_EQ(ParseImageSpecifier(c.specifier, spec), c.error) << c.specifier;
+    ImageSpecifier parsed;
+    EXPECT_EQ(ParseImageSpecifier(c.specifier, parsed), c.error) << c.specifier;
   }
 }
 

@@ -210,13 +210,13 @@ TEST_F(LoadPictureTest, PlaceholderAndRectangles) {
 
   std::string many = ">33,1,";
   for (int i = 0; i < 33; ++i) many += "#000000";
-  for (const auto& [spec, error] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& [parsed, error] : std::vector<std::pair<std::string, std::string>>{
            {">640,480#000000", "エラー: グラフィックファイルのタグ指定*が間違っています。"},
            {">0,480,#000000", "エラー: グラフィックファイルのタグ指定*が間違っています。"},
            {">99999,1,#000000", "エラー: グラフィックファイルのタグ指定*が間違っています。"},
            {many, "エラー: 矩形塗りつぶしの数は32個までです"}}) {
     Surface bad;
-    EXPECT_EQ(Load(bad, spec), error) << spec;
+    EXPECT_EQ(Load(bad, parsed), error) << parsed;
   }
 }
 
@@ -239,14 +239,14 @@ TEST_F(LoadPictureTest, MaskTagMakesAnAlphaPicture) {
 }
 
 TEST_F(LoadPictureTest, MalformedSpecifiers) {
-  for (const auto& [spec, error] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& [parsed, error] : std::vector<std::pair<std::string, std::string>>{
            {"<x>a.bmp", "タグエラー: タグの指定がおかしいです。"},
            {":l/0;a.bmp", "タグエラー: タグの指定がおかしいです。"},
            {":l a.bmp", "タグエラー: タグの指定がおかしいです。"},
            {":sText", "エラー: 画像タグ:sの次は色指定#rrggbbです。"},
            {":s#ffffffText", "命令エラー: 命令\"画像タグ:s\"はこの版ではまだ使えません。"}}) {
     Surface surface;
-    EXPECT_EQ(Load(surface, spec), error) << spec;
+    EXPECT_EQ(Load(surface, parsed), error) << parsed;
   }
 }
 
