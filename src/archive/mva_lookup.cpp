@@ -4,6 +4,7 @@
 #include "archive/archive_names.h"
 #include "archive/mva_format.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 int32_t MvaPrefixLength(const ArchiveState& a) { return (a.prefix_a ? 1 : 0) + (a.prefix_b ? 2 : 0); }
 
@@ -63,7 +64,7 @@ void BuildMvaIndex(ArchiveState& a) {
     if (!source.Open(*host)) return;
     ScanEnd end = ScanMvaIndex(source, MvaPrefixLength(a), [&](const MvaRawEntry& raw) {
       MvaEntry e;
-      e.name = NormaliseMvaName(raw.name);
+      e.name = SjisLowerAscii(raw.name);  // lower-cased only: a stored "/" never matches a lookup
       e.archive = static_cast<uint8_t>(n);
       e.compression = raw.compression;
       e.position = raw.position;

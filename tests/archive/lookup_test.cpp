@@ -91,11 +91,15 @@ TEST_F(ArchiveLookup, PrefixBytesMoveEveryPosition) {
 }
 
 TEST_F(ArchiveLookup, IndexedNamesAreLowerCasedButScannedNamesCompareAsStored) {
-  Write("arc.mva", MvaOf({{"UPPER.TXT", "u"}}));
+  Write("arc.mva", MvaOf({{"UPPER.TXT", "u"}, {"sub/slash.txt", "s"}}));
   s.archives.mva_on = true;
   EXPECT_EQ(Read(s, "upper.txt"), "<none>");  // scanning before the index exists
   OpenArchivesForExecution(s);
   EXPECT_EQ(Read(s, "Upper.Txt"), "u");
+  // Lookups turn "/" into "\" but stored names are only lower-cased, so a stored "/" never
+  // matches, with or without the index.
+  EXPECT_EQ(Read(s, "sub/slash.txt"), "<none>");
+  EXPECT_EQ(Read(s, "sub\\slash.txt"), "<none>");
 }
 
 TEST_F(ArchiveLookup, FoldersAndTheAdditionalFolder) {
