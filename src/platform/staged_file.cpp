@@ -18,6 +18,10 @@ StagedFile::~StagedFile() { Abandon(); }
 
 bool StagedFile::Open(const std::string& host_path) {
   Abandon();
+  // A folder of that name could never be replaced by the file: refuse now rather than lose the
+  // records when they are committed.
+  struct stat target {};
+  if (stat(host_path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) return false;
   std::string tmpl = host_path + ".tmp-XXXXXX";
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');

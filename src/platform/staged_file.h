@@ -13,7 +13,8 @@ class StagedFile {
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Creates the temporary file beside host_path; false when the folder does not allow it.
+  // Creates the temporary file beside host_path; false when the folder does not allow it or
+  // host_path names a folder.
   bool Open(const std::string& host_path);
   bool IsOpen() const { return fd_ >= 0; }
   // Appends bytes (buffered). A failed write is remembered and makes Commit fail.

@@ -35,6 +35,9 @@ TEST(ArithmeticCommands, SignsTruncationAndWrapAround) {
       {"mov %0,2147483647:inc %0", "%0=-2147483648\n"},
       {"mov %0,3:add %%0,4:add %[%0+1],2*3", "%0=3\n%3=4\n%4=6\n"},
       {"mov $0,\"ab\":add $0,\"日本\"+$0", "$0=ab日本ab\n"},
+      {"mov3 %4093,1,2,3", "%4093=1\n%4094=2\n%4095=3\n"},
+      {"mov10 %4086,1,2,3,4,5,6,7,8,9,10", "%4086=1\n%4087=2\n%4088=3\n%4089=4\n%4090=5\n%4091=6\n%4092=7\n"
+       "%4093=8\n%4094=9\n%4095=10\n"},
   };
   ExpectDumps(std::begin(cases), std::end(cases));
 }
@@ -59,6 +62,13 @@ TEST(ValueCommands, WrongFirstArgument) {
     const char* lines;
     const char* error;
   } cases[] = {
+      {"mov 5,1", "構文エラー: movの第一引数は数字／文字変数／配列です。"},
+      {"mov3 $0,1,2,3", "構文エラー: mov3の第一引数は数字変数です。"},
+      {"mov10 ?0[0],1,2,3,4,5,6,7,8,9,10", "構文エラー: mov10の第一引数は数字変数です。"},
+      // The last of the N variables must exist too.
+      {"mov3 %4094,1,2,3", "エラー: 変数番号が範囲外をさしています。"},
+      {"mov10 %4087,1,2,3,4,5,6,7,8,9,10", "エラー: 変数番号が範囲外をさしています。"},
+      {"mov3 %-1,1,2,3", "エラー: 変数番号が範囲外をさしています。"},
       {"add 5,1", "構文エラー: addの第一引数は数字／文字変数です。"},
       {"add ?0[0],1", "構文エラー: addの第一引数は数字／文字変数です。"},
       {"sub $0,1", "構文エラー: subの第一引数は数字変数です。"},
@@ -99,6 +109,8 @@ TEST(ValueCommands, WrongFirstArgument) {
 // the unclamped ones leave their value as stored.
 TEST(ValueCommands, IntLimitsAfterClampedCommandsOnly) {
   const DumpCase clamped[] = {
+      {"mov %0,5", "%0=100\n"},
+      {"mov3 %0,5,6,7", "%0=100\n%1=6\n%2=7\n"},
       {"add %0,5", "%0=100\n"},
       {"sub %0,5", "%0=100\n"},
       {"mul %0,5", "%0=100\n"},

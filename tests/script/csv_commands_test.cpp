@@ -128,6 +128,7 @@ TEST(CsvCommands, AnErrorEndsTheProgramWithTheRecordsSoFarWritten) {
 TEST(CsvCommands, Errors) {
   TempFolder folder;
   folder.Write("d.csv", "1,2\n");
+  folder.Write("folder/inside.txt", "");
   folder.Write("long.csv", std::string(8190, 'x') + "\n" + std::string(8191, 'y'));
   const std::pair<const char*, const char*> cases[] = {
       {"csvread $1", "エラー: csvファイルを開いていません。"},
@@ -137,6 +138,7 @@ TEST(CsvCommands, Errors) {
       {"csvopen \"d.csv\", \"r\"\ncsvopen \"d.csv\", \"r\"", "エラー: CSVファイルを二つ同時に開こうとしました。"},
       {"csvopen \"missing.csv\", \"r\"", "エラー: csvファイルが開けません。"},
       {"csvopen \"no\\such\\x.csv\", \"w\"", "エラー: csvファイルが開けません。"},
+      {"csvopen \"Folder\", \"w\"", "エラー: csvファイルが開けません。"},  // a folder cannot be written
       {"csvopen \"d.csv\", \"r\"\ncsvread %1, 2", "エラー: csvreadの指定が間違っています。"},
       {"csvopen \"d.csv\", \"r\"\ncsvread %4096", "エラー: 変数番号が範囲外をさしています。"},
       {"csvopen \"d.csv\", \"r\"\ncsvread $4096", "エラー: 文字列変数番号が範囲外です。"},
