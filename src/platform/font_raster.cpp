@@ -114,11 +114,14 @@ bool DrawTextCoverage(const FontRequest& font, const std::string& text_sjis, int
 
   int64_t pen = int64_t{x} * 64;
   for (char32_t c : CodePoints(SjisToUtf8(text_sjis))) {
-    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) continue;
+    // Outlines only: a font's embedded bitmap strikes can be 1-bit, which the copy below (one
+    // coverage byte per pixel) would read past.
+    if (FT_Load_Char(face, c, FT_LOAD_NO_BITMAP) != 0) continue;
     if (bold) FT_GlyphSlot_Embolden(face->glyph);
     if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
     const FT_GlyphSlot g = face->glyph;
     const FT_Bitmap& bm = g->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.pitch < 0) continue;
     const int64_t left = pen / 64 + g->bitmap_left;
     const int64_t top = int64_t{baseline} - g->bitmap_top;
     for (unsigned row = 0; row < bm.rows; ++row) {
