@@ -112,17 +112,21 @@ int ToPostfix(EngineState& s, const Token* tokens, int begin, int end, Postfix& 
 int32_t ReadNumberTerm(EngineState& s) {
   unsigned char c = SkipBlanks(s);
   switch (c) {
+    // Only these three read terms inside the term: they count the nesting.
     case '%': {
+      TermNesting nesting(s, "エラー", "式が間違っています");
       int32_t n = ReadNumVarNumber(s);
       SkipBlanks(s);
       return s.vars.num[n];
     }
     case '?': {
+      TermNesting nesting(s, "エラー", "式が間違っています");
       ++s.script.cursor;
       ArrayRef ref = ReadArrayRef(s, ArrayRefMode::Element);
       return ReadArrayElement(s, ref);
     }
     case '[': {
+      TermNesting nesting(s, "エラー", "式が間違っています");
       ++s.script.cursor;
       int32_t v = ReadExpression(s);
       if (At(s) != ']') FatalErrorf(s, "エラー", "数値の記述に間違いがあります");

@@ -30,6 +30,7 @@ void ReadStringTermInto(EngineState& s, std::string& out) {
   auto& cur = s.script.cursor;
   switch (c) {
     case '(': {
+      TermNesting nesting(s, "構文エラー", "文字列が来るべきところに文字列がありません。");
       ++cur;
       std::string name;
       ReadStringTermInto(s, name);
@@ -39,6 +40,7 @@ void ReadStringTermInto(EngineState& s, std::string& out) {
       return;
     }
     case '[': {
+      TermNesting nesting(s, "構文エラー", "文字列が来るべきところに文字列がありません。");
       ++cur;
       std::string label;
       ReadLabelName(s, label);
@@ -91,6 +93,13 @@ void ReadStringTermInto(EngineState& s, std::string& out) {
 }
 
 }  // namespace
+
+TermNesting::TermNesting(EngineState& s, const char* caption_utf8, const char* message_utf8) : b(s.script) {
+  if (++b.term_nesting > kMaxTermNesting) {
+    --b.term_nesting;  // a constructor that throws runs no destructor
+    FatalErrorf(s, caption_utf8, "%s", Sjis(message_utf8).c_str());
+  }
+}
 
 unsigned char SkipBlanksAndNewlines(EngineState& s) {
   const char* p = s.script.bytes.data();

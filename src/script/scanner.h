@@ -10,6 +10,18 @@
 constexpr int32_t kMaxWordLength = 254;
 constexpr int32_t kMaxStringLength = 8190;
 constexpr int32_t kMaxDigits = 18;
+// Terms nest through [...], %%..., array indices, $-numbers and string conditions; a line
+// nested deeper than any script needs ends in an error instead of exhausting the stack.
+constexpr int32_t kMaxTermNesting = 256;
+
+// Counts one level of term nesting for as long as it lives (also when an error unwinds it).
+struct TermNesting {
+  ScriptBuffer& b;
+  TermNesting(EngineState& s, const char* caption_utf8, const char* message_utf8);
+  ~TermNesting() { --b.term_nesting; }
+  TermNesting(const TermNesting&) = delete;
+  TermNesting& operator=(const TermNesting&) = delete;
+};
 
 // Inline: every argument reader starts with it.
 inline unsigned char SkipBlanks(EngineState& s) {

@@ -21,7 +21,7 @@ void AllocateBuffer(ScriptBuffer& b, int64_t total_size) {
 void LoadScrambled(ScriptBuffer& b, const std::string& name, unsigned char key) {
   std::string data;
   if (!ReadGameFile(name, data, false)) data.clear();
-  AllocateBuffer(b, static_cast<int64_t>(data.size()) + 1);
+  AllocateBuffer(b, static_cast<int64_t>(data.size()));
   for (size_t i = 0; i < data.size(); ++i) b.bytes[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ key);
   b.length = static_cast<int32_t>(data.size());
   b.bytes[b.length++] = '\n';
@@ -89,6 +89,8 @@ void ApplyFirstLineOptions(EngineState& s) {
 
 void LoadScript(EngineState& s) {
   ScriptBuffer& b = s.script;
+  // A full reset rereads the script from disk: files added since the last load must be seen.
+  InvalidateDirectoryCache();
   bool no_text = !GameFileExists("0.txt") && !GameFileExists("00.txt");
   if (no_text && GameFileExists("morvtxt.zat")) LoadScrambled(b, "morvtxt.zat", kScrambleKeyZat);
   else if (no_text && GameFileExists("morvtxt.dat")) LoadScrambled(b, "morvtxt.dat", kScrambleKeyDat);

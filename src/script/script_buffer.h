@@ -16,6 +16,7 @@ struct ScriptBuffer {
   int32_t file_end[kScriptFileCount] = {};  // FileEndTable
   int32_t text_script_flag = 0;      // TextScriptFlag
   int32_t cursor = 0;                // ScriptCursor
+  int32_t term_nesting = 0;          // terms being read inside other terms (TermNesting)
 };
 
 // Scrambled-script keys: every byte of "morvtxt.zat" / "morvtxt.dat" is XOR-ed with these.

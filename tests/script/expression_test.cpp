@@ -101,6 +101,34 @@ TEST(Expression, ReportsMalformedNumbers) {
   }
 }
 
+TEST(Expression, DeepNestingEndsInAnErrorNotACrash) {
+  ScriptHarness nested_ok(std::string(250, '[') + "7" + std::string(250, ']'));
+  int32_t v = 0;
+  EXPECT_EQ(nested_ok.Catch([&](EngineState& s) { v = ReadExpression(s); }), "");
+  EXPECT_EQ(v, 7);
+
+  struct Case {
+    std::string text;
+    bool string_term;
+    const char* error;
+  } cases[] = {
+      {std::string(3000, '[') + "1" + std::string(3000, ']'), false, "エラー: 式が間違っています"},
+      {std::string(100000, '%') + "0", false, "エラー: 式が間違っています"},
+      {std::string(100000, '(') + "\"a\"", true, "構文エラー: 文字列が来るべきところに文字列がありません。"},
+  };
+  for (const auto& c : cases) {
+    ScriptHarness h(c.text);
+    std::string out;
+    EXPECT_EQ(h.Catch([&](EngineState& s) {
+      if (c.string_term) ReadStringExpression(s, out);
+      else ReadExpression(s);
+    }),
+              c.error)
+        << c.text.substr(0, 8);
+    EXPECT_EQ(h.s.script.term_nesting, 0);  // the count unwinds with the error
+  }
+}
+
 TEST(Expression, ArrayIndexChecks) {
   ScriptHarness h("?1[0][0] ?1[-1] ?1[-2] ?1[5]");
   EngineState& s = h.s;

@@ -108,6 +108,14 @@ TEST(Scanner, DecimalReadingRule) {
   EXPECT_EQ(DecimalValue("+7"), 7);
   EXPECT_EQ(DecimalValue("x1"), 0);
   EXPECT_EQ(DecimalValue("- 5"), 0);
+
+  ScriptHarness h("");
+  size_t at = 2;
+  EXPECT_EQ(ReadDigitsAt(h.s, "ab0123,9", at), 123);
+  EXPECT_EQ(at, 6u);
+  at = 0;
+  EXPECT_EQ(h.Catch([&](EngineState& s) { ReadDigitsAt(s, std::string(19, '1'), at); }),
+            "構文エラー: 数字が長すぎます。:" + std::string(19, '1'));
 }
 
 }  // namespace

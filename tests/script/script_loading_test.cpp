@@ -40,11 +40,13 @@ TEST(ScriptLoading, CrLfBecomesLfInTextScriptsButStaysInScrambledOnes) {
   EXPECT_EQ(BufferText(*text.state).find('\r'), std::string::npos);
 
   TempFolder folder;
-  folder.Write("morvtxt.dat", Scramble("*define\ngame\n*start\n;note\r\nmov %1,7\nend\n", kScrambleKeyDat));
+  const std::string plain = "*define\ngame\n*start\n;note\r\nmov %1,7\nend\n";
+  folder.Write("morvtxt.dat", Scramble(plain, kScrambleKeyDat));
   GameRun scrambled = RunGameFolder(folder.path);
   ASSERT_EQ(scrambled.exit_code, 0) << scrambled.error;
   EXPECT_NE(BufferText(*scrambled.state).find("\r\n"), std::string::npos);
   EXPECT_EQ(scrambled.state->script.text_script_flag, 0);
+  EXPECT_EQ(scrambled.state->script.plugin_area_offset, static_cast<int32_t>(plain.size()) + 512);
   EXPECT_EQ(scrambled.dump, "%1=7\n");
 }
 
@@ -55,6 +57,17 @@ TEST(ScriptLoading, ZatKeyIsTriedBeforeDatAndTextWins) {
   EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=1\n");
   folder.Write("0.txt", "*define\ngame\n*start\nmov %1,3\nend\n");
   EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=3\n");
+}
+
+TEST(ScriptLoading, ReloadSeesScriptFilesAddedSinceTheLastLoad) {
+  TempFolder folder;
+  folder.Write("0.txt", "zero");
+  InFolder in(folder.path);
+  ScriptHarness h("");
+  LoadScript(h.s);
+  folder.Write("1.txt", "one");
+  LoadScript(h.s);
+  EXPECT_EQ(BufferText(h.s).substr(0, 9), "zero\none\n");
 }
 
 TEST(ScriptLoading, FirstLineOptions) {
