@@ -17,10 +17,12 @@ void CountStatement(EngineState& s) {
 }
 
 // Voice shortcuts: a word that names no command but starts with v, dv or mv plays a voice file.
-bool IsVoiceShortcut(const std::string& w) {
+// Words from the script are lower-cased already; plug-ins and Lua may pass their own.
+bool IsVoiceShortcut(std::string_view w) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
   if (w.empty()) return false;
-  if (w[0] == 'v') return true;
-  return w.size() >= 2 && (w[0] == 'd' || w[0] == 'm') && w[1] == 'v';
+  if (lower(w[0]) == 'v') return true;
+  return w.size() >= 2 && (lower(w[0]) == 'd' || lower(w[0]) == 'm') && lower(w[1]) == 'v';
 }
 
 }  // namespace
