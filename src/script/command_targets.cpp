@@ -22,3 +22,11 @@ int32_t ReadNumVarTargetExpression(EngineState& s, const char* wrong_kind_utf8) 
   if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");
   return n;
 }
+
+int32_t ReadStrVarTargetExpression(EngineState& s, const char* wrong_kind_utf8) {
+  if (SkipBlanks(s) != '$') FatalError(s, Sjis("構文エラー"), Sjis(wrong_kind_utf8));
+  ++s.script.cursor;
+  int32_t n = ReadExpression(s);
+  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "文字列変数番号が範囲外です。");
+  return n;
+}

@@ -8,5 +8,7 @@ struct EngineState;
 
 int32_t ReadNumVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
 int32_t ReadStrVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
-// As ReadNumVarTarget, but the number after '%' is a whole expression (getversion).
+// As ReadNumVarTarget / ReadStrVarTarget, but the number after '%' or '$' is a whole expression
+// (getversion, date, time, getini, getreg).
 int32_t ReadNumVarTargetExpression(EngineState& s, const char* wrong_kind_utf8);
+int32_t ReadStrVarTargetExpression(EngineState& s, const char* wrong_kind_utf8);

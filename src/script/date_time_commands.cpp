@@ -4,27 +4,18 @@
 #include "platform/local_clock.h"
 #include "script/command_families.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
 
 namespace {
 
-// These commands read the number after '%' as a whole expression, not as a number term.
-// wrong_kind is the message for an argument without '%'.
-int32_t ReadNumVarByExpression(EngineState& s, const char* wrong_kind) {
-  if (SkipBlanks(s) != '%') FatalError(s, Sjis("構文エラー"), Sjis(wrong_kind));
-  ++s.script.cursor;
-  int32_t n = ReadExpression(s);
-  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");
-  return n;
-}
-
 void ReadThreeTargets(EngineState& s, const char* first, const char* second, const char* third, int32_t out[3]) {
-  out[0] = ReadNumVarByExpression(s, first);
+  out[0] = ReadNumVarTargetExpression(s, first);
   ExpectComma(s);
-  out[1] = ReadNumVarByExpression(s, second);
+  out[1] = ReadNumVarTargetExpression(s, second);
   ExpectComma(s);
-  out[2] = ReadNumVarByExpression(s, third);
+  out[2] = ReadNumVarTargetExpression(s, third);
 }
 
 void cmd_date(EngineState& s) {

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "script/command_families.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/ini_file.h"
 #include "script/registry_file.h"
@@ -11,17 +12,8 @@
 
 namespace {
 
-// These commands read the number after '$' as a whole expression, not as a number term.
-int32_t ReadStrVarByExpression(EngineState& s, const char* wrong_kind) {
-  if (SkipBlanks(s) != '$') FatalError(s, Sjis("構文エラー"), Sjis(wrong_kind));
-  ++s.script.cursor;
-  int32_t n = ReadExpression(s);
-  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "文字列変数番号が範囲外です。");
-  return n;
-}
-
 void cmd_getini(EngineState& s) {
-  int32_t n = ReadStrVarByExpression(s, "getiniの第一引数は文字変数です。");
+  int32_t n = ReadStrVarTargetExpression(s, "getiniの第一引数は文字変数です。");
   std::string file, section, key;
   ExpectComma(s);
   ReadStringExpression(s, file);
@@ -37,7 +29,7 @@ void cmd_getini(EngineState& s) {
 }
 
 void cmd_getreg(EngineState& s) {
-  int32_t n = ReadStrVarByExpression(s, "getregの第一引数は文字変数です。");
+  int32_t n = ReadStrVarTargetExpression(s, "getregの第一引数は文字変数です。");
   std::string key_path, value_name;
   ExpectComma(s);
   ReadStringExpression(s, key_path);
