@@ -8,19 +8,13 @@
 
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::string out;
-  return ReadHostFile(path, out) ? out : "<missing>";
-}
-
 std::string Scrambled(std::string bytes) {
   for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) ^ kCsvScrambleKey);
   return bytes;
 }
 
 GameRun RunIn(const TempFolder& folder, const std::string& define_lines, const std::string& lines) {
-  folder.Write("0.txt", SjisOf(GameScript(define_lines, lines + "end\n")));
-  return RunGameFolder(folder.path);
+  return RunLinesIn(folder, lines, define_lines);
 }
 
 TEST(CsvCommands, FieldsAreReadInFileOrder) {
@@ -83,7 +77,7 @@ TEST(CsvCommands, WrittenRecordsReadBackPlainAndScrambled) {
                         "csvread $8\n"
                         "csvclose\n");
     ASSERT_EQ(run.exit_code, 0) << run.error;
-    EXPECT_EQ(Contents(folder.path + "/out.csv"), m.scrambled ? Scrambled(expected) : expected) << m.write;
+    EXPECT_EQ(HostFileContents(folder.path + "/out.csv"), m.scrambled ? Scrambled(expected) : expected) << m.write;
     const Variables& v = run.state->vars;
     EXPECT_EQ(v.str[2], "a") << m.write;
     EXPECT_EQ(v.num[2], 5) << m.write;
@@ -122,7 +116,7 @@ TEST(CsvCommands, AnErrorEndsTheProgramWithTheRecordsSoFarWritten) {
                       "csvwrite \"rec1\"\n"
                       "csvwrite nosuchalias\n");
   EXPECT_EQ(run.error, "エラー: csvwriteの指定が間違っています。");
-  EXPECT_EQ(Contents(folder.path + "/e.csv"), "rec1\r\n");
+  EXPECT_EQ(HostFileContents(folder.path + "/e.csv"), "rec1\r\n");
 }
 
 TEST(CsvCommands, Errors) {

@@ -7,15 +7,7 @@
 
 namespace {
 
-std::string Contents(const std::string& path) {
-  std::string out;
-  return ReadHostFile(path, out) ? out : "<missing>";
-}
-
-GameRun RunIn(const TempFolder& folder, const std::string& lines) {
-  folder.Write("0.txt", SjisOf(GameScript("", lines + "end\n")));
-  return RunGameFolder(folder.path);
-}
+GameRun RunIn(const TempFolder& folder, const std::string& lines) { return RunLinesIn(folder, lines); }
 
 TEST(FileCommands, ReadFileKeepsLineEndsAndStopsAtAZeroByte) {
   TempFolder folder;
@@ -72,8 +64,8 @@ TEST(FileCommands, CreateEmptiesAndRemoveDeletes) {
                       "filecreate \"no\\such\\folder.dat\"\n");
   ASSERT_EQ(run.exit_code, 0) << run.error;
   EXPECT_EQ(run.dump, "%1=1\n");
-  EXPECT_EQ(Contents(folder.path + "/full.dat"), "");
-  EXPECT_EQ(Contents(folder.path + "/new.dat"), "");
+  EXPECT_EQ(HostFileContents(folder.path + "/full.dat"), "");
+  EXPECT_EQ(HostFileContents(folder.path + "/new.dat"), "");
   EXPECT_FALSE(std::filesystem::exists(folder.path + "/gone.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path + "/folder.dat"));  // only files are removed
   EXPECT_FALSE(std::filesystem::exists(folder.path + "/FULL.DAT"));       // the existing file was matched

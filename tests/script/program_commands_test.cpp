@@ -17,10 +17,9 @@ void WriteProgram(const TempFolder& folder, const std::string& name, const std::
 }
 
 GameRun RunIn(const TempFolder& folder, const std::string& lines) {
-  folder.Write("0.txt", SjisOf(GameScript("", lines + "end\n")));
   EngineOptions options;
   options.max_time_ms = 120000;
-  return RunGameFolder(folder.path, options);
+  return RunLinesIn(folder, lines, "", options);
 }
 
 // Polls for a file a child writes after the run; false when it did not appear within a minute.

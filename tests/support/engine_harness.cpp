@@ -86,3 +86,14 @@ GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions o
 std::string GameScript(const std::string& define_lines, const std::string& start_lines) {
   return "*define\n" + define_lines + "game\n*start\n" + start_lines;
 }
+
+GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std::string& define_lines,
+                   EngineOptions options) {
+  folder.Write("0.txt", SjisOf(GameScript(define_lines, lines + "end\n")));
+  return RunGameFolder(folder.path, std::move(options));
+}
+
+std::string HostFileContents(const std::string& host_path) {
+  std::string out;
+  return ReadHostFile(host_path, out) ? out : "<missing>";
+}

@@ -60,5 +60,11 @@ struct GameRun {
 GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options = {});
 // Runs a game folder that already exists.
 GameRun RunGameFolder(const std::string& folder, EngineOptions options = {});
+// Writes a game of the given lines (UTF-8) after *start, followed by end, into folder's 0.txt
+// and runs it there; files the test put into the folder stay beside it.
+GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std::string& define_lines = "",
+                   EngineOptions options = {});
+// A host file's bytes, or "<missing>".
+std::string HostFileContents(const std::string& host_path);
 // A script from the lines of 0.txt with a minimal define block in front.
 std::string GameScript(const std::string& define_lines, const std::string& start_lines);
