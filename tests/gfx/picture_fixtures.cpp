@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "gfx/picture_fixtures.h"
 
 #include <csetjmp>
@@ -105,7 +106,10 @@ std::string MakePngRaw(int32_t w, int32_t h, const PngLayout& layout, const std:
 
 namespace {
 
-std::string CompressJpeg(int32_t w, int32_t h, J_COLOR_SPACE space, int components, const uint8_t* pixel) {
+// Compresses h rows of w pixels; fill_row writes the samples of row y (components per pixel).
+template <class FillRow>
+std::string CompressJpeg(int32_t w, int32_t h, J_COLOR_SPACE space, int components, int quality, bool full_chroma,
+                         FillRow fill_row) {
   jpeg_compress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -118,11 +122,14 @@ std::string CompressJpeg(int32_t w, int32_t h, J_COLOR_SPACE space, int componen
   info.input_components = components;
   info.in_color_space = space;
   jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_set_quality(&info, quality, TRUE);
+  // No chroma subsampling, so that flat colours come back within a step or two.
+  if (full_chroma)
+    for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row;
-  for (int32_t x = 0; x < w; ++x) row.insert(row.end(), pixel, pixel + components);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * static_cast<size_t>(components));
   while (info.next_scanline < info.image_height) {
+    fill_row(static_cast<int32_t>(info.next_scanline), row.data());
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&info, rows, 1);
   }
@@ -133,42 +140,24 @@ std::string CompressJpeg(int32_t w, int32_t h, J_COLOR_SPACE space, int componen
   return out;
 }
 
+std::string UniformJpeg(int32_t w, int32_t h, J_COLOR_SPACE space, int components, const uint8_t* pixel) {
+  return CompressJpeg(w, h, space, components, 100, false, [&](int32_t, uint8_t* row) {
+    for (int32_t x = 0; x < w; ++x) std::copy(pixel, pixel + components, row + static_cast<size_t>(x) * components);
+  });
+}
+
 }  // namespace
 
-std::string MakeGreyJpegFile(int32_t w, int32_t h, uint8_t level) { return CompressJpeg(w, h, JCS_GRAYSCALE, 1, &level); }
-std::string MakeCmykJpegFile(int32_t w, int32_t h, const uint8_t cmyk[4]) { return CompressJpeg(w, h, JCS_CMYK, 4, cmyk); }
+std::string MakeGreyJpegFile(int32_t w, int32_t h, uint8_t level) { return UniformJpeg(w, h, JCS_GRAYSCALE, 1, &level); }
+std::string MakeCmykJpegFile(int32_t w, int32_t h, const uint8_t cmyk[4]) { return UniformJpeg(w, h, JCS_CMYK, 4, cmyk); }
 
 std::string MakeJpegFile(int32_t w, int32_t h, const std::vector<Rgba>& pixels, int quality) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(w);
-  info.image_height = static_cast<JDIMENSION>(h);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  // No chroma subsampling, so that flat colours come back within a step or two.
-  for (int i = 0; i < info.num_components; ++i) info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
-  jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
-  while (info.next_scanline < info.image_height) {
+  return CompressJpeg(w, h, JCS_RGB, 3, quality, true, [&](int32_t y, uint8_t* row) {
     for (int32_t x = 0; x < w; ++x) {
-      const Rgba& p = pixels[static_cast<size_t>(info.next_scanline) * w + x];
+      const Rgba& p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
       row[3 * x] = p.r;
       row[3 * x + 1] = p.g;
       row[3 * x + 2] = p.b;
     }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&info, rows, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::string out(reinterpret_cast<const char*>(buffer), size);
-  std::free(buffer);
-  return out;
+  });
 }
