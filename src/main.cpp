@@ -26,6 +26,12 @@ const char kUsage[] =
     "                      keyup NAME, close, menu ID (times in virtual milliseconds)\n"
     "  --answer A          headless: answer of the next message box: yes, no, ok or cancel\n"
     "                      (repeatable; answers are used in order)\n"
+    "  --screenshot FILE   when the run ends (whatever the exit status), write what the\n"
+    "                      window shows to FILE: a 24-bit RGB PNG of the screen size\n"
+    "  --screenshot-at MS FILE\n"
+    "                      write what the window shows to FILE when the clock first\n"
+    "                      reaches MS milliseconds since the start (virtual time when\n"
+    "                      headless); repeatable\n"
     "  --ini-folder DIR    where getini finds ini files named without a folder (the\n"
     "                      system folder of the original platform; default: none)\n"
     "  --help              show this text\n"
@@ -89,6 +95,16 @@ int main(int argc, char** argv) {
       std::error_code ec;
       auto folder = std::filesystem::absolute(value("--ini-folder"), ec);  // before entering the game folder
       options.ini_folder = ec ? std::string() : folder.string();
+    } else if (a == "--screenshot") {
+      options.screenshot_path = value("--screenshot");
+    } else if (a == "--screenshot-at") {
+      TimedScreenshot shot;
+      if (!ParseNumber(value("--screenshot-at"), shot.at_ms)) {
+        std::fprintf(stderr, "morvane: bad --screenshot-at time\n");
+        return 2;
+      }
+      shot.path = value("--screenshot-at");
+      options.screenshots_at.push_back(shot);
     } else if (a == "--input") {
       options.input_path = value("--input");
     } else if (a == "--answer") {

@@ -43,7 +43,9 @@ void ResetCycle(EngineState& s) {
   ResetScriptStateForCycle(s);
   s.random_state = NowMs(s);
   LoadScript(s);
-  // Screen-sized surfaces are recreated here once the scene exists.
+  ResetSceneForCycle(s);
+  ResetSpritesForCycle(s);
+  ResetEffectsForCycle(s);
   ClearLocalVariables(s);
   // The global variables come from the global save file once persistence exists; until then
   // they start cleared like the local ones.
@@ -63,6 +65,8 @@ void ResetCycle(EngineState& s) {
 void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   ResetScriptStateForExecution(s);
+  ResetSpritesForExecution(s);
+  ResetSceneForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -78,6 +82,7 @@ int RunEngineWithState(EngineState& s) {
       throw EngineExit{kExitNormal};
     }
     s.random_state = NowMs(s);
+    StartScreenshotClock(s);
     if (!s.platform->CreateMainWindow(s.screen.width, s.screen.height)) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
@@ -92,6 +97,7 @@ int RunEngineWithState(EngineState& s) {
     code = e.code;
   }
   if (!s.options.dump_state_path.empty()) WriteStateDump(s, s.options.dump_state_path);
+  WriteFinalScreenshot(s);
   ReleaseInstanceLock();
   return code;
 }
@@ -107,10 +113,15 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   s->options = options;
   std::string dump_path = options.dump_state_path;
   // The dump is written relative to where the runner was started, not the game folder.
-  if (!dump_path.empty() && dump_path[0] != '/') {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) s->options.dump_state_path = std::string(cwd) + "/" + dump_path;
-  }
+  char cwd[4096];
+  const std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
+  if (!dump_path.empty() && dump_path[0] != '/') s->options.dump_state_path = here + dump_path;
+  // Screenshots too are named relative to where the runner was started.
+  auto absolute = [&](std::string& path) {
+    if (!path.empty() && path[0] != '/') path = here + path;
+  };
+  absolute(s->options.screenshot_path);
+  for (TimedScreenshot& shot : s->options.screenshots_at) absolute(shot.path);
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;

@@ -6,6 +6,10 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterAssignmentCommands(t);
   RegisterControlFlowCommands(t);
   RegisterPictureCommands(t);
+  RegisterSceneCommands(t);
+  RegisterQuakeCommands(t);
+  RegisterDrawCommands(t);
+  RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
   RegisterLoopCommands(t);
