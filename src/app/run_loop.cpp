@@ -16,6 +16,7 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/reset.h"
+#include "text/wait_modes.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void ExecutionLoop(EngineState& s) {
 
 void ResetCycle(EngineState& s) {
   ResetScriptStateForCycle(s);
+  ResetWaitModesForCycle(s);
   s.random_state = NowMs(s);
   LoadScript(s);
   // Screen-sized surfaces are recreated here once the scene exists.
@@ -63,6 +65,7 @@ void ResetCycle(EngineState& s) {
 void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   ResetScriptStateForExecution(s);
+  ResetWaitModesForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
