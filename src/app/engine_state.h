@@ -28,6 +28,7 @@
 #include "text/name_logs.h"
 #include "text/result_register.h"
 #include "text/textgosub_state.h"
+#include "text/wait_modes.h"
 
 constexpr int32_t kWorkBufferSize = 204800;
 
@@ -66,6 +67,7 @@ struct EngineState {
   DiagnosticSettings diagnostics;  // debuglog, errorsave
   ArchiveState archives;
   ResultRegister result;
+  WaitModes waits;              // text speed, skip and auto modes, page mode
   CsvFile csv;
   ProgramLaunch launch;
   RandomGenerator random;

@@ -17,6 +17,7 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
+#include "text/wait_modes.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ void ExecutionLoop(EngineState& s) {
 }  // namespace
 
 // Each subsystem resets its own record. The order is the engine's: the script engine first
-// (labels, aliases, limits, user commands; the random generator reseeded), then graphics, then
-// the archives. A new subsystem adds its ResetXForCycle here in its place.
+// (labels, aliases, limits, user commands; the random generator reseeded), then graphics, the
+// archives, the text display. A new subsystem adds its ResetXForCycle here in its place.
 void ResetSubsystemsForCycle(EngineState& s) {
   ResetScriptForCycle(s);
   ResetGraphicsForCycle(s);
   ResetArchivesForCycle(s);
+  ResetWaitModesForCycle(s);
   // TODO(text): the text window, layout tables and logs get their cycle defaults here.
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
@@ -67,6 +69,7 @@ void StartExecution(EngineState& s) {
   ResetScriptForExecution(s);
   OpenArchivesForExecution(s);
   // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
+  ResetWaitModesForExecution(s);
   // TODO(text), TODO(scene): the per-game state of the text window, sprites and effects gets
   // its defaults here (ResetXForExecution), then the screen goes black.
   ClearLocalVariables(s);
