@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/dump_state.h"
 #include "app/engine_state.h"
@@ -10,22 +9,17 @@
 #include "app/message_pump.h"
 #include "ext/png_module.h"
 #include "archive/archive_open.h"
+#include "gfx/graphics_reset.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/instance_lock.h"
+#include "platform/working_folder.h"
 #include "platform/sjis.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
-#include "script/reset.h"
+#include "script/script_reset.h"
+#include "text/wait_modes.h"
 
 namespace {
-
-void ClearLocalVariables(EngineState& s) {
-  Variables& v = s.vars;
-  for (int32_t i = 0; i < v.global_boundary && i < kVariableStorage; ++i) {
-    v.num[i] = 0;
-    v.str[i].clear();
-  }
-}
 
 void ExecutionLoop(EngineState& s) {
   while (!s.run.full_reset_request) {
@@ -39,20 +33,28 @@ void ExecutionLoop(EngineState& s) {
 
 }  // namespace
 
+// Each subsystem resets its own record. The order is the engine's: the script engine first
+// (labels, aliases, limits, user commands; the random generator reseeded), then graphics, the
+// archives, the text display. A new subsystem adds its ResetXForCycle here in its place.
+void ResetSubsystemsForCycle(EngineState& s) {
+  ResetScriptForCycle(s);
+  ResetGraphicsForCycle(s);
+  ResetArchivesForCycle(s);
+  ResetWaitModesForCycle(s);
+  // TODO(text): the text window, layout tables and logs get their cycle defaults here.
+  // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
+}
+
 void ResetCycle(EngineState& s) {
-  ResetScriptStateForCycle(s);
-  s.random_state = NowMs(s);
+  ResetSubsystemsForCycle(s);
   LoadScript(s);
+  // The screen-sized surfaces recreated at the screen size the script chose, and the scene's
+  // defaults that depend on it.
   ResetSceneForCycle(s);
-  ResetSpritesForCycle(s);
-  ResetEffectsForCycle(s);
   ClearLocalVariables(s);
-  // The global variables come from the global save file once persistence exists; until then
-  // they start cleared like the local ones.
-  for (int32_t i = s.vars.global_boundary; i < kVariableCount; ++i) {
-    s.vars.num[i] = 0;
-    s.vars.str[i].clear();
-  }
+  // TODO(save): the global variables come from the global save file; until then they start
+  // cleared like the local ones.
+  ClearGlobalVariables(s);
   s.run.full_reset_request = 0;
   BuildLabelIndex(s);
   s.run.define_mode = 1;
@@ -62,11 +64,16 @@ void ResetCycle(EngineState& s) {
   SetHousekeepingTimer(s, true);
 }
 
+// The start (or restart) of the game, in this order: the script engine's per-game state (an
+// open CSV file is closed first), the archives opened, then every other subsystem's per-game
+// state, the local variables cleared, and the jump to *start.
 void StartExecution(EngineState& s) {
+  ResetScriptForExecution(s);
   OpenArchivesForExecution(s);
-  ResetScriptStateForExecution(s);
-  ResetSpritesForExecution(s);
-  ResetSceneForExecution(s);
+  // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
+  ResetWaitModesForExecution(s);
+  // TODO(text): the per-game state of the text window gets its defaults here.
+  ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -81,7 +88,7 @@ int RunEngineWithState(EngineState& s) {
       ReleaseInstanceLock();
       throw EngineExit{kExitNormal};
     }
-    s.random_state = NowMs(s);
+    s.random.state = NowMs(s);
     StartScreenshotClock(s);
     if (!s.platform->CreateMainWindow(s.screen.width, s.screen.height)) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
@@ -111,17 +118,17 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   EngineState* s = &state;
   RegisterPngModule();
   s->options = options;
-  std::string dump_path = options.dump_state_path;
-  // The dump is written relative to where the runner was started, not the game folder.
-  char cwd[4096];
-  const std::string here = getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" : std::string();
-  if (!dump_path.empty() && dump_path[0] != '/') s->options.dump_state_path = here + dump_path;
-  // Screenshots too are named relative to where the runner was started.
-  auto absolute = [&](std::string& path) {
-    if (!path.empty() && path[0] != '/') path = here + path;
+  // The dump, the screenshots and the ini folder are named relative to where the runner was
+  // started, not to the game folder.
+  auto absolute = [](std::string& path) {
+    if (path.empty()) return;
+    std::string full = AbsoluteHostPath(path);
+    if (!full.empty()) path = full;
   };
+  absolute(s->options.dump_state_path);
   absolute(s->options.screenshot_path);
   for (TimedScreenshot& shot : s->options.screenshots_at) absolute(shot.path);
+  s->options.ini_folder = AbsoluteHostPath(options.ini_folder);
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;

@@ -10,7 +10,7 @@
 #include "gfx/blit_transformed.h"
 #include "gfx/fill_copy.h"
 #include "gfx/window_image.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"

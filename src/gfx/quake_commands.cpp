@@ -7,7 +7,7 @@
 #include "app/message_pump.h"
 #include "gfx/fill_copy.h"
 #include "gfx/window_image.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/random.h"

@@ -9,7 +9,7 @@
 #include "gfx/display_update.h"
 #include "gfx/fill_copy.h"
 #include "gfx/load_picture.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

@@ -60,7 +60,7 @@ TEST(Dispatcher, PhaseRulesPrefixesAndUnknownWords) {
       {GameScript("", "MOV %0,1\nEnd\n"), 0, ""},
       {"*define\nこんにちは\n", 1, "定義ブロックエラー: *defineブロックには、表示文はおけません。"},
       {"*define\n;comment\n*label\ngame\n*start\nend\n", 0, ""},
-      {GameScript("", "bg \"a.bmp\",1\n"), 1, "命令エラー: 命令\"bg\"はこの版ではまだ使えません。"},
+      {GameScript("", "avi \"a.avi\",1\n"), 1, "命令エラー: 命令\"avi\"はこの版ではまだ使えません。"},
   };
   for (const auto& c : cases) {
     GameRun run = RunGame({{"0.txt", c.script}});
@@ -98,11 +98,23 @@ TEST(RunLoop, DefinitionErrors) {
 }
 
 TEST(RunLoop, HeadlessLimits) {
-  EngineOptions options;
-  options.max_statements = 1000;
-  GameRun run = RunGame({{"0.txt", GameScript("", "*loop\ngoto *loop\n")}}, options);
-  // goto comes with the control-flow commands; until then the loop ends in its not-built error.
-  EXPECT_TRUE(run.exit_code == 3 || run.exit_code == 1) << run.exit_code;
+  // An endless loop ends with the limit's status, not as an error, and the dump is still written.
+  EngineOptions by_statements;
+  by_statements.max_statements = 1000;
+  GameRun run = RunGame({{"0.txt", GameScript("", "mov %0,7\n*loop\ngoto *loop\n")}}, by_statements);
+  EXPECT_EQ(run.exit_code, kExitTimeLimit) << run.error;
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.dump, "%0=7\n");
+  EXPECT_EQ(run.state->run.statements_run, 1001);
+
+  // The window is shown 500 virtual milliseconds before the game starts.
+  EngineOptions by_time;
+  by_time.max_time_ms = 400;
+  run = RunGame({{"0.txt", GameScript("", "mov %0,1\nend\n")}}, by_time);
+  EXPECT_EQ(run.exit_code, kExitTimeLimit) << run.error;
+  EXPECT_EQ(run.dump, "");
+  by_time.max_time_ms = 600;
+  EXPECT_EQ(RunGame({{"0.txt", GameScript("", "mov %0,1\nend\n")}}, by_time).exit_code, kExitNormal);
 }
 
 }  // namespace

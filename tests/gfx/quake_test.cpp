@@ -27,7 +27,7 @@ std::vector<RgbImage> Shake(const char* command, const std::string& arguments, c
   TinyScene t(kWidth, kHeight, arguments);
   EngineState& s = t.s;
   PaintGradient(s);
-  s.random_state = random_state;
+  s.random.state = random_state;
   TempFolder out;
   for (size_t i = 0; i < times.size(); ++i)
     s.options.screenshots_at.push_back({times[i], out.path + "/" + std::to_string(i) + ".png"});
@@ -71,7 +71,7 @@ TEST(Quakes, QuakeyShiftsVertically) {
 TEST(Quakes, QuakeShiftsByTheRandomOffsets) {
   // The offsets of the first step come from two draws of the engine's generator.
   ScriptHarness draw("");
-  draw.s.random_state = 12345;
+  draw.s.random.state = 12345;
   const int32_t dx = 3 * (DrawRandom(draw.s) % 7 - 3);
   const int32_t dy = 3 * (DrawRandom(draw.s) % 7 - 3);
   const std::vector<RgbImage> frames = Shake("quake", "3,200", {50}, 12345);
