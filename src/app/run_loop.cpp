@@ -129,6 +129,11 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   absolute(s->options.screenshot_path);
   for (TimedScreenshot& shot : s->options.screenshots_at) absolute(shot.path);
   s->options.ini_folder = AbsoluteHostPath(options.ini_folder);
+  // A run that ends before the engine starts still leaves its (black) final screenshot.
+  auto end_early = [s](int code) {
+    WriteFinalScreenshot(*s);
+    return code;
+  };
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;
@@ -137,11 +142,11 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
       std::string text, error;
       if (!ReadHostFile(options.input_path, text)) {
         std::fprintf(stderr, "morvane: cannot read input file %s\n", options.input_path.c_str());
-        return kExitFatalError;
+        return end_early(kExitFatalError);
       }
       if (!ParseScriptedInput(text, h.inputs, error)) {
         std::fprintf(stderr, "morvane: %s: %s\n", options.input_path.c_str(), error.c_str());
-        return kExitFatalError;
+        return end_early(kExitFatalError);
       }
     }
     s->platform = CreateHeadlessBackend(std::move(h));
@@ -150,12 +155,12 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     s->platform = CreateSdlBackend(&error);
     if (!s->platform) {
       std::fprintf(stderr, "morvane: cannot open the display: %s\n", error.c_str());
-      return kExitFatalError;
+      return end_early(kExitFatalError);
     }
   }
   if (!ChangeToGameFolder(options.game_dir)) {
     std::fprintf(stderr, "morvane: cannot enter game folder %s\n", options.game_dir.c_str());
-    return kExitFatalError;
+    return end_early(kExitFatalError);
   }
   // The headless runner locks the game folder, so that tests of different games run in parallel.
   std::string lock = !options.lock_path.empty() ? options.lock_path
@@ -163,7 +168,7 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
                                                : DefaultInstanceLockPath();
   if (!AcquireInstanceLock(lock)) {
     s->platform->MessageBox(Sjis("同時に二つ実行しないでください"), Sjis("起動エラー"), kMbOk | kMbIconError);
-    return kExitNormal;
+    return end_early(kExitNormal);
   }
   return RunEngineWithState(*s);
 }

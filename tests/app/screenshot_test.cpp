@@ -1,6 +1,7 @@
 // --screenshot and --screenshot-at: what the window shows, written as PNG files.
 #include <gtest/gtest.h>
 
+#include "app/run_loop.h"
 #include "support/engine_harness.h"
 #include "support/png_reader.h"
 
@@ -57,6 +58,24 @@ TEST(Screenshots, ScreenSizeFollowsTheScript) {
   EXPECT_EQ(final_frame.width, 320);
   EXPECT_EQ(final_frame.height, 240);
   EXPECT_EQ(final_frame.At(319, 239), Rgb(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screenshots, ARunThatCannotStartLeavesABlackFrame) {
+  TempFolder out;
+  EngineOptions options;
+  options.headless = true;
+  options.game_dir = out.path + "/no-such-game";
+  options.screenshot_path = out.path + "/final.png";
+  auto state = std::make_unique<EngineState>();
+  EXPECT_EQ(RunEngine(options, *state), kExitFatalError);
+  RgbImage final_frame;
+  ASSERT_TRUE(ReadPngFile(out.path + "/final.png", final_frame));
+  EXPECT_EQ(final_frame.width, 640);
+  EXPECT_EQ(final_frame.At(0, 0), Rgb(0, 0, 0));
 }
 
 }  // namespace
