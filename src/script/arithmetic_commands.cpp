@@ -2,9 +2,9 @@
 #include <climits>
 #include <vector>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

@@ -1,11 +1,11 @@
 // csvopen, csvclose, csvread, csveof, csvwrite: one CSV file at a time, plain or scrambled.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/csv_file.h"
 #include "script/expression.h"

@@ -1,8 +1,8 @@
 // mesbox, yesnobox, okcancelbox: message boxes owned by the main window.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"

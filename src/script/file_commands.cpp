@@ -1,12 +1,12 @@
 // filecreate, fileremove, fileexist, readfile.
 #include <filesystem>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
-#include "app/command_registry.h"
+#include "platform/files.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"

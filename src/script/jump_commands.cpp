@@ -1,8 +1,8 @@
 // Jumps: to labels, to `~` marks, by lines, through a table of labels; label existence.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/labels.h"

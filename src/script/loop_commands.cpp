@@ -1,9 +1,9 @@
 // Counted loops: for, next, break. A loop frame on the call stack holds the variable number, the
 // end value, the step and where the body starts.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/call_stack.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/labels.h"

@@ -1,8 +1,8 @@
 // Restart and end: reset, definereset, end.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Subroutines: gosub, return, noreturn; user commands (defsub) and their parameters (getparam).
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/call_stack.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/labels.h"

@@ -1,9 +1,9 @@
 // dim, numalias, stralias, intlimit, globalon.
 #include <algorithm>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"

@@ -8,8 +8,8 @@
 #include "app/dll_cache.h"
 #include "platform/files.h"
 #include "platform/native_modules.h"
-#include "platform/temp_folder.h"
 #include "platform/sjis.h"
+#include "platform/temp_folder.h"
 #include "support/engine_harness.h"
 
 namespace {
