@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/csv_file.h"
 #include "script/expression.h"
 #include "script/scanner.h"
@@ -147,8 +148,7 @@ void cmd_csvread(EngineState& s) {
 }
 
 void cmd_csveof(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "構文エラー", "csveofの第一引数は数字変数です。");
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, "csveofの第一引数は数字変数です。");
   RequireOpen(s);
   s.vars.num[n] = s.csv.at_end ? 1 : 0;
   ApplyIntLimits(s);

@@ -4,6 +4,7 @@
 #include "app/fatal_error.h"
 #include "platform/sjis.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/labels.h"
 #include "script/scanner.h"
@@ -102,8 +103,7 @@ void cmd_tablegoto(EngineState& s) {
 }
 
 void cmd_labelexist(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "エラー", "labelexistの第一引数は数字変数です。");
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, "labelexistの第一引数は数字変数です。", "エラー");
   ExpectComma(s);
   std::string label;
   ReadLabelName(s, label);
