@@ -84,7 +84,7 @@ void cmd_winexec(EngineState& s) {
   ExpectComma(s);
   int32_t wait = ReadExpression(s);
 
-  // The CD and the wave player are stopped here once the sound players exist.
+  // TODO(sound): the CD and the wave player are stopped here.
   std::vector<std::string> args = SplitCommandLine(command_line);
   int32_t pid = -1;
   if (!args.empty()) {
