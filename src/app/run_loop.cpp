@@ -7,7 +7,10 @@
 #include "app/dump_state.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/menu_bar.h"
+#include "app/menu_model.h"
 #include "app/message_pump.h"
+#include "app/window_chrome.h"
 #include "ext/png_module.h"
 #include "archive/archive_open.h"
 #include "platform/files.h"
@@ -43,6 +46,7 @@ void ExecutionLoop(EngineState& s) {
 void ResetCycle(EngineState& s) {
   ResetScriptStateForCycle(s);
   ResetWaitModesForCycle(s);
+  ResetMenuForCycle(s);
   s.random_state = NowMs(s);
   LoadScript(s);
   // Screen-sized surfaces are recreated here once the scene exists.
@@ -57,7 +61,11 @@ void ResetCycle(EngineState& s) {
   BuildLabelIndex(s);
   s.run.define_mode = 1;
   InterpreterLoop(s, 1);
+  EnumerateFontsForCycle(s);
+  UpdateMenuStrip(s);
   s.platform->ShowMainWindow(true);
+  s.app.window_shown = 1;
+  PresentChrome(s);
   SleepMs(s, 500);
   SetHousekeepingTimer(s, true);
 }
@@ -85,6 +93,8 @@ int RunEngineWithState(EngineState& s) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
     }
+    InitialiseMenuState(s);
+    s.menu.debug_dialog = GameFileExists("trace.807") ? 1 : 0;
     ReadConfig(s);
     s.run.full_reset_request = 0;
     for (;;) {

@@ -27,8 +27,16 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
 }
 
 void RunEndOfProgram(EngineState& s) {
-  if (s.run.quitting) return;
+  if (s.run.program_ended) return;
+  s.run.program_ended = 1;
   s.run.quitting = 1;
+  // TODO(lua): the ":end" callback and the bridge's Finalize run first, once the bridge exists.
   CloseCsvFile(s);
-  if (s.platform) s.platform->DestroyMainWindow();
+  // TODO(save): the global save file is written here once persistence exists.
+  // TODO(sound): all sound stops here (fade-outs forced to 0) once the sound channels exist.
+  if (s.platform) {
+    if (s.app.full_screen) s.platform->SetFullScreen(false);
+    s.platform->PresentOverlay(nullptr, 0, 0);
+    s.platform->DestroyMainWindow();
+  }
 }

@@ -22,4 +22,5 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterIniRegistryCommands(t);
   RegisterDialogCommands(t);
   RegisterProgramCommands(t);
+  RegisterWindowCommands(t);
 }
