@@ -4,7 +4,7 @@
 #include "app/fatal_error.h"
 #include "app/message_box.h"
 #include "app/message_pump.h"
-#include "platform/process_services.h"
+#include "platform/instance_lock.h"
 
 void CloseMainWindow(EngineState& s) {
   SetHousekeepingTimer(s, false);

@@ -13,4 +13,5 @@ struct RunFlags {
   int32_t quitting = 0;             // the window is closing: set by a confirmed close and at the end
   int32_t in_system_call = 0;       // systemcall is running a system action
   int32_t program_ended = 0;        // the end-of-program steps have run
+  int64_t statements_run = 0;       // counted for the headless statement limit
 };

@@ -9,7 +9,7 @@
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
 #include "platform/sjis.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"
