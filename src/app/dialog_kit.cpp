@@ -159,8 +159,9 @@ void LayOutDialog(DialogBox& box, int32_t canvas_w, int32_t canvas_h) {
       x += b.rect.w + kButtonGap;
     }
   }
-  box.focus = static_cast<int32_t>(box.sliders.size() + box.choices.size()) + box.default_button;
-  if (box.buttons.empty()) box.focus = 0;
+  // The first slider or list has the focus; a box of buttons only starts on its default button.
+  const bool has_controls = !box.sliders.empty() || !box.choices.empty();
+  box.focus = has_controls || box.buttons.empty() ? 0 : box.default_button;
 }
 
 void DrawDialog(const DialogBox& box, UiImage& image) {

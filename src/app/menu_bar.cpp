@@ -163,18 +163,23 @@ class MenuTracker {
         MenuHit hit = HitTest(s_, t_, cx, cy);
         if (hit.bar >= 0) {
           if (t_.open && hit.bar == t_.top) {
-            done_ = true;  // a second press on the open entry closes the menu
+            closing_ = true;  // a second press on the open entry closes the menu
           } else {
             OpenTop(hit.bar, false);
             pressed_bar_ = hit.bar;
           }
           return true;
         }
-        if (!hit.in_panel) done_ = true;
+        // A press outside the menu closes it; its release goes with it, so the game sees no click.
+        if (!hit.in_panel) closing_ = true;
         return false;
       }
       case MessageKind::LButtonUp:
       case MessageKind::RButtonUp: {
+        if (closing_) {
+          done_ = true;
+          return false;
+        }
         MenuHit hit = HitTest(s_, t_, cx, cy);
         if (hit.in_panel && hit.row >= 0) {
           Hover(cx, cy);
@@ -298,6 +303,7 @@ class MenuTracker {
   EngineState& s_;
   MenuTracking t_;
   bool done_ = false;
+  bool closing_ = false;  // a press ended the menu: it ends with that button's release
   int32_t pressed_bar_ = -1;
 };
 
