@@ -15,7 +15,7 @@ constexpr uint32_t kPanelColour = 0xF8F8F8;
 constexpr uint32_t kPanelFrameColour = 0x979797;
 constexpr uint32_t kHighlightColour = 0x91C9F7;
 constexpr uint32_t kTextColour = 0x000000;
-constexpr int32_t kBarPadding = 8;     // left and right of a bar entry's text
+constexpr int32_t kBarPadding = 5;     // left and right of a bar entry's text
 constexpr int32_t kCheckColumn = 22;   // left of a menu row's text
 constexpr int32_t kArrowColumn = 20;   // right of a menu row's text
 
@@ -314,14 +314,19 @@ bool MenuBarVisible(const EngineState& s) {
   return !s.app.full_screen || !s.app.menu_hidden;
 }
 
-int32_t MenuStripHeight(const EngineState& s) { return (s.menu.deleted || s.app.full_screen) ? 0 : kMenuBarHeight; }
+int32_t MenuBarHeight(const EngineState& s) {
+  std::vector<UiRect> rects = MenuBarItemRects(s);
+  return rects.empty() ? kMenuBarHeight : rects.back().y - 1 + kMenuBarHeight;
+}
+
+int32_t MenuStripHeight(const EngineState& s) { return (s.menu.deleted || s.app.full_screen) ? 0 : MenuBarHeight(s); }
 
 void UpdateMenuStrip(EngineState& s) { s.platform->SetMenuStripHeight(MenuStripHeight(s)); }
 
 bool OnMenuBar(const EngineState& s, int32_t x, int32_t y) {
   if (!MenuBarVisible(s)) return false;
   const int32_t cy = y + MenuStripHeight(s);
-  return cy >= 0 && cy < kMenuBarHeight && x >= 0 && x < s.screen.width;
+  return cy >= 0 && cy < MenuBarHeight(s) && x >= 0 && x < s.screen.width;
 }
 
 int32_t CanvasWidth(const EngineState& s) { return s.screen.width; }
@@ -329,10 +334,15 @@ int32_t CanvasHeight(const EngineState& s) { return s.screen.height + MenuStripH
 
 std::vector<UiRect> MenuBarItemRects(const EngineState& s) {
   std::vector<UiRect> rects;
-  int32_t x = 2;
+  // Entries that do not fit on a row go on to the next one.
+  int32_t x = 2, y = 1;
   for (const MenuItem& item : s.menu.bar) {
     const int32_t w = UiTextWidth(item.text_sjis) + 2 * kBarPadding;
-    rects.push_back(UiRect{x, 1, w, kMenuBarHeight - 2});
+    if (x > 2 && x + w > CanvasWidth(s) - 2) {
+      x = 2;
+      y += kMenuBarHeight;
+    }
+    rects.push_back(UiRect{x, y, w, kMenuBarHeight - 2});
     x += w;
   }
   return rects;
@@ -343,7 +353,8 @@ std::vector<MenuPanel> OpenMenuPanels(const EngineState& s, const MenuTracking& 
   const std::vector<MenuItem>* list = ListAt(s, t, 0);
   if (!list) return panels;
   std::vector<UiRect> bar = MenuBarItemRects(s);
-  panels.push_back(LayOutPanel(s, *list, bar[static_cast<size_t>(t.top)].x, kMenuBarHeight, -1));
+  const UiRect& entry = bar[static_cast<size_t>(t.top)];
+  panels.push_back(LayOutPanel(s, *list, entry.x, entry.y - 1 + kMenuBarHeight, -1));
   for (size_t level = 0; level < t.path.size(); ++level) {
     const MenuPanel& parent = panels.back();
     const int32_t row = t.path[level];
@@ -357,8 +368,9 @@ std::vector<MenuPanel> OpenMenuPanels(const EngineState& s, const MenuTracking& 
 }
 
 void DrawMenuBar(const EngineState& s, const MenuTracking* tracking, UiImage& image) {
-  FillUiRect(image, UiRect{0, 0, image.width, kMenuBarHeight}, kBarColour);
-  FillUiRect(image, UiRect{0, kMenuBarHeight - 1, image.width, 1}, kBarLineColour);
+  const int32_t height = MenuBarHeight(s);
+  FillUiRect(image, UiRect{0, 0, image.width, height}, kBarColour);
+  FillUiRect(image, UiRect{0, height - 1, image.width, 1}, kBarLineColour);
   std::vector<UiRect> rects = MenuBarItemRects(s);
   for (size_t i = 0; i < rects.size(); ++i) {
     if (tracking && tracking->top == static_cast<int32_t>(i)) FillUiRect(image, rects[i], kHighlightColour);

@@ -29,7 +29,9 @@ struct MenuPanel {
 };
 
 bool MenuBarVisible(const EngineState& s);
-// The strip above the screen area: kMenuBarHeight in window mode with a menu, else 0.
+// The bar's height: kMenuBarHeight a row; entries that do not fit the width wrap to more rows.
+int32_t MenuBarHeight(const EngineState& s);
+// The strip above the screen area: the bar's height in window mode with a menu, else 0.
 int32_t MenuStripHeight(const EngineState& s);
 // Tells the back end the strip height after the menu or the display mode changed.
 void UpdateMenuStrip(EngineState& s);

@@ -4,6 +4,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/message_box.h"
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
@@ -21,7 +22,7 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
       std::string first = message_sjis.substr(0, message_sjis.find('\n'));
       std::fprintf(stderr, "%s: %s\n", SjisToUtf8(caption_sjis).c_str(), SjisToUtf8(first).c_str());
     }
-    s.platform->MessageBox(text, caption_sjis, kMbOk);
+    ShowMessageBox(s, text, caption_sjis, kMbOk);
   }
   RunEndOfProgram(s);
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-constexpr int32_t kUiFontHeight = 14;
-constexpr int32_t kUiHalfWidth = 7;
+constexpr int32_t kUiFontHeight = 12;
+constexpr int32_t kUiHalfWidth = 6;
 
 struct UiRect {
   int32_t x = 0, y = 0, w = 0, h = 0;

@@ -57,10 +57,12 @@ void MouseMove(EngineState& s, const PlatformMessage& m) {
   s.app.mouse_x = m.x;
   s.app.mouse_y = m.y;
   if (s.menu.deleted || !s.app.full_screen) return;
-  if (m.y < kMenuBarHeight && s.app.menu_hidden) {
+  // The top edge that shows the bar is its height (one row: 20 pixels).
+  const int32_t edge = MenuBarHeight(s);
+  if (m.y < edge && s.app.menu_hidden) {
     s.app.menu_hidden = 0;
     PresentChrome(s);
-  } else if (m.y >= kMenuBarHeight && !s.app.menu_hidden) {
+  } else if (m.y >= edge && !s.app.menu_hidden) {
     s.app.menu_hidden = 1;
     PresentChrome(s);
   }

@@ -23,6 +23,28 @@ TEST(MenuBar, SitsInAStripAboveTheScreenInWindowMode) {
   EXPECT_EQ(OverlayColour(h, 320, kMenuBarHeight + 100) >> 24, 0u);  // the screen area shows through
 }
 
+TEST(MenuBar, ANarrowScreenWrapsTheBarIntoRowsAndTheStripGrows) {
+  WindowHarness h;
+  h.s.screen.width = 320;
+  h.s.screen.height = 240;
+  UpdateMenuStrip(h.s);
+  std::vector<UiRect> rects = MenuBarItemRects(h.s);
+  ASSERT_EQ(rects.size(), 10u);
+  EXPECT_GT(MenuBarHeight(h.s), kMenuBarHeight);
+  EXPECT_EQ(h.Window().menu_strip_height, MenuBarHeight(h.s));
+  for (const UiRect& r : rects) EXPECT_LE(r.x + r.w, 320);
+  EXPECT_GT(rects.back().y, rects.front().y);
+  // A submenu of an entry on the second row drops down below that row.
+  for (int32_t entry = 0; entry < 10; ++entry) {
+    if (rects[static_cast<size_t>(entry)].y == rects[0].y || !h.s.menu.bar[static_cast<size_t>(entry)].is_submenu) continue;
+    MenuTracking t;
+    t.top = entry;
+    t.open = true;
+    EXPECT_EQ(OpenMenuPanels(h.s, t)[0].frame.y, rects[static_cast<size_t>(entry)].y - 1 + kMenuBarHeight);
+    break;
+  }
+}
+
 TEST(MenuBar, MouseOpensASubmenuAndChoosesAnItem) {
   WindowHarness probe;
   std::string input = "0 " + probe.MoveToBarEntry(kTextSpeedEntry) + "\n1 click\n" + "20 " +
