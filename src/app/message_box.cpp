@@ -4,9 +4,12 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/window_chrome.h"
+#include "gfx/window_image.h"
 #include "platform/message_box_style.h"
 
 int32_t ShowMessageBox(EngineState& s, const std::string& text_sjis, const std::string& caption_sjis, int32_t style) {
+  // The window shows its latest image under the box, which may stay up for long.
+  if (!s.platform->IsHeadless() && s.app.window_shown) PresentWindowNow(s);
   if (!EngineDrawsDialogs(s)) return s.platform->MessageBox(text_sjis, caption_sjis, style);
   DialogBox box;
   box.caption_sjis = caption_sjis;

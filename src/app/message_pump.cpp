@@ -4,7 +4,9 @@
 #include "app/fatal_error.h"
 #include "app/menu_model.h"
 #include "app/termination.h"
+#include "app/screenshots.h"
 #include "app/window_proc.h"
+#include "gfx/present_pacing.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -69,9 +71,11 @@ bool TakeMessage(EngineState& s, PlatformMessage& out) {
 }
 
 int32_t PumpMessage(EngineState& s) {
+  PresentWindowIfDue(s);
   PlatformMessage m;
   if (!TakeMessage(s, m)) {
     s.platform->IdleTick();
+    TakeDueScreenshots(s);
     return 0;
   }
   if (!TranslateAccelerator(m) && m.kind == MessageKind::KeyDown) {
@@ -107,10 +111,12 @@ void SleepMs(EngineState& s, uint32_t ms) {
     s.platform->SleepMs(kStep);
     ms -= kStep;
     CheckTermination(s);
+    TakeDueScreenshots(s);
     CheckTimeLimit(s);
   }
   s.platform->SleepMs(ms);
   CheckTermination(s);
+  TakeDueScreenshots(s);
   CheckTimeLimit(s);
 }
 

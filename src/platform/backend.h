@@ -103,6 +103,8 @@ class PlatformBackend {
   // top-down of B, G, R, A bytes (A 0 = transparent), covering the strip and the screen area in
   // window mode, the screen area in full-screen mode. Null removes it.
   virtual void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) = 0;
+  // Refresh rate of the display showing the window, in Hz; frames are sent at most this often.
+  virtual int32_t DisplayRefreshHz() { return 60; }
 
   // MessageBoxA: texts in Shift_JIS; returns kIdOk, kIdCancel, kIdYes or kIdNo.
   virtual int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) = 0;
