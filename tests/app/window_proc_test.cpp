@@ -90,6 +90,20 @@ TEST(WindowProcedure, RequestedClickVariableGetsOneOrMinusOne) {
   EXPECT_EQ(Utf8Of(bad.s.last_error.message), "変数番号が範囲外をさしています。");
 }
 
+TEST(WindowProcedure, AQuitMessageEndsTheRunNormally) {
+  WindowHarness h;
+  PlatformMessage quit;
+  quit.kind = MessageKind::Quit;
+  try {
+    WindowProcedure(h.s, quit);
+    FAIL() << "quitting did not end the run";
+  } catch (const EngineExit& e) {
+    EXPECT_EQ(e.code, kExitNormal);
+  }
+  EXPECT_EQ(h.s.run.quitting, 1);
+  EXPECT_EQ(h.s.run.program_ended, 1);
+}
+
 TEST(MenuCommands, RadioGroupsKeepExactlyOneCheckMark) {
   WindowHarness h("1 menu 40016\n2 menu 40007\n3 menu 40018\n4 menu 40025\n");
   h.PumpUntil(20);
