@@ -90,23 +90,41 @@ TEST(RealWindow, FramesReachTheWindowAndAreLetterboxed) {
   EXPECT_TRUE(WaitFor([&] { return x.Capture(screen) && CountColour(screen, red) == 320 * 240; }, 30))
       << "red pixels on the screen: " << CountColour(screen, red);
 
-  // At (0, 0) and twice as wide: the frame keeps its shape, centred between black bars, on the
-  // white screen.
-  std::string window_id;
-  {
-    FILE* p = popen(("DISPLAY=" + x.display + " xdotool search --pid " + std::to_string(pid)).c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    char line[64] = {};
-    if (fgets(line, sizeof line, p)) window_id = std::to_string(std::strtoll(line, nullptr, 10));
+  // At (0, 0) and twice as wide: the frame (below the menu strip the window may have) keeps its
+  // shape, centred between black bars, on the white screen.
+  // The output lines of a command.
+  auto lines_of = [](const std::string& command) {
+    std::vector<std::string> lines;
+    FILE* p = popen(command.c_str(), "r");
+    if (p == nullptr) return lines;
+    char line[128];
+    while (fgets(line, sizeof line, p)) {
+      std::string l = line;
+      while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+      lines.push_back(l);
+    }
     pclose(p);
+    return lines;
+  };
+  const std::string xdotool = "DISPLAY=" + x.display + " xdotool ";
+  const std::vector<std::string> ids = lines_of(xdotool + "search --pid " + std::to_string(pid));
+  const std::string window_id = ids.empty() ? std::string() : ids.front();
+  int32_t window_w = 0, window_h = 0;
+  for (const std::string& l : lines_of(xdotool + "getwindowgeometry --shell " + window_id)) {
+    if (l.rfind("WIDTH=", 0) == 0) window_w = std::atoi(l.c_str() + 6);
+    if (l.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(l.c_str() + 7);
   }
   ASSERT_FALSE(window_id.empty());
-  const std::string xdotool = "DISPLAY=" + x.display + " xdotool ";
+  ASSERT_EQ(window_w, 320);
+  ASSERT_GE(window_h, 240);
+  const int32_t strip = window_h - 240;
   EXPECT_EQ(std::system((xdotool + "windowmove " + window_id + " 0 0 >/dev/null 2>&1").c_str()), 0);
-  EXPECT_EQ(std::system((xdotool + "windowsize " + window_id + " 640 240 >/dev/null 2>&1").c_str()), 0);
+  EXPECT_EQ(std::system((xdotool + "windowsize " + window_id + " 640 " + std::to_string(window_h) + " >/dev/null 2>&1").c_str()), 0);
   const std::vector<uint8_t> black{0, 0, 0}, white{255, 255, 255};
-  EXPECT_TRUE(WaitFor([&] { return x.Capture(screen) && screen.At(160, 120) == red && screen.At(0, 0) == black; }, 10));
-  for (int32_t y : {0, 120, 239}) {
+  EXPECT_TRUE(WaitFor([&] {
+    return x.Capture(screen) && screen.At(160, strip + 120) == red && screen.At(0, strip + 120) == black;
+  }, 10));
+  for (int32_t y : {strip, strip + 120, strip + 239}) {
     EXPECT_EQ(screen.At(0, y), black) << y;
     EXPECT_EQ(screen.At(159, y), black) << y;
     EXPECT_EQ(screen.At(160, y), red) << y;
@@ -115,7 +133,7 @@ TEST(RealWindow, FramesReachTheWindowAndAreLetterboxed) {
     EXPECT_EQ(screen.At(639, y), black) << y;
     EXPECT_EQ(screen.At(640, y), white) << y;
   }
-  EXPECT_EQ(screen.At(100, 240), white);
+  EXPECT_EQ(screen.At(100, window_h), white);
   EXPECT_EQ(CountColour(screen, red), 320 * 240);
   kill(pid, SIGTERM);
 }
