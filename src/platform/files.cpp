@@ -69,12 +69,19 @@ std::vector<std::string> SplitSjisPath(const std::string& sjis) {
   return parts;
 }
 
-// Opens a regular file for reading; -1 if it cannot be opened or is not a regular file.
+// Opens a regular file for reading; -1 if it cannot be opened or is not a regular file. The open
+// does not block, so that a FIFO or a device under a file's name is refused instead of waiting
+// for a writer; the descriptor is made blocking again once it is known to be a regular file.
 int OpenRegularFile(const std::string& host_path, int64_t* size) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }
