@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/sjis.h"
 
 std::string FormatStateDump(const EngineState& s) {

@@ -15,6 +15,7 @@
 #include "archive/spb.h"
 #include "gfx/bmp_codec.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/new_files.h"
 #include "platform/sjis.h"
 #include "script/script_buffer.h"

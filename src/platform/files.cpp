@@ -218,39 +218,6 @@ void InvalidateDirectoryCache() {
   g_listings.clear();
 }
 
-bool WriteFileAtomically(const std::string& host_path, const void* data, size_t size) {
-  std::string tmp = host_path + ".tmp-XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  const char* p = static_cast<const char*>(data);
-  size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  // mkstemp makes the file 0600; written files get the usual permissions.
-  if (ok) fchmod(fd, 0644);
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(name.data(), host_path.c_str()) != 0) ok = false;
-  if (!ok) unlink(name.data());
-  InvalidateDirectoryCache();
-  return ok;
-}
-
-bool WriteFileAtomically(const std::string& host_path, const std::string& bytes) {
-  return WriteFileAtomically(host_path, bytes.data(), bytes.size());
-}
-
 ReadOnlyFile::~ReadOnlyFile() { Close(); }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_), size_(other.size_) {

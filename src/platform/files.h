@@ -21,10 +21,7 @@ int64_t ReadGameFileInto(const std::string& sjis_name, char* dst, size_t capacit
 // case-insensitively, the last component is converted as written.
 std::string HostPathForWrite(const std::string& sjis_name);
 
-// Writes a whole file crash-safely: a temporary file in the same folder, flushed, then renamed
-// over the target. False on any failure (the old file is then left as it was).
-bool WriteFileAtomically(const std::string& host_path, const void* data, size_t size);
-bool WriteFileAtomically(const std::string& host_path, const std::string& bytes);
+// Files are written through platform/staged_file.h (WriteFileAtomically, StagedFile).
 bool ReadHostFile(const std::string& host_path, std::string& out);
 
 void InvalidateDirectoryCache();

@@ -191,6 +191,12 @@ void cmd_csvwrite(EngineState& s) {
 void CloseCsvFile(EngineState& s) {
   CsvFile& csv = s.csv;
   if (csv.output.IsOpen()) csv.output.Commit();
+  DiscardCsvFile(s);
+}
+
+void DiscardCsvFile(EngineState& s) {
+  CsvFile& csv = s.csv;
+  csv.output.Abandon();
   csv.input.clear();
   csv.input.shrink_to_fit();
   csv.input_position = 0;

@@ -34,3 +34,7 @@ struct CsvFile {
 // deleted, the name becomes empty and the temporary flag 0. The reading and scrambled settings
 // stay. Used by csvclose, by every reset and by the end of the program.
 void CloseCsvFile(EngineState& s);
+// Closes the open CSV file as CloseCsvFile does, except that a file being written is discarded:
+// its target keeps what it held before csvopen. A fatal error ends the program this way, as a
+// run cut short by a limit does.
+void DiscardCsvFile(EngineState& s);

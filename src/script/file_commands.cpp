@@ -5,6 +5,7 @@
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/new_files.h"
 #include "script/command_families.h"
 #include "script/command_table.h"

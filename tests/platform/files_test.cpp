@@ -7,6 +7,7 @@
 
 #include "app/dll_cache.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/process_services.h"
 #include "platform/sjis.h"
 #include "support/engine_harness.h"

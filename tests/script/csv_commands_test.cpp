@@ -109,14 +109,33 @@ TEST(CsvCommands, TargetKeepsItsOldContentsUntilClosed) {
   EXPECT_EQ(entries, 2u);  // 0.txt and out.csv: nothing staged is left over
 }
 
-TEST(CsvCommands, AnErrorEndsTheProgramWithTheRecordsSoFarWritten) {
-  TempFolder folder;
-  GameRun run = RunIn(folder, "",
-                      "csvopen \"e.csv\", \"w\"\n"
-                      "csvwrite \"rec1\"\n"
-                      "csvwrite nosuchalias\n");
-  EXPECT_EQ(run.error, "エラー: csvwriteの指定が間違っています。");
-  EXPECT_EQ(HostFileContents(folder.path + "/e.csv"), "rec1\r\n");
+// Only csvclose, a reset or a normal end puts the records in place; a run that ends in an error
+// or at a limit leaves the old file (or none) and no staging file.
+TEST(CsvCommands, AnErrorOrALimitDiscardsTheRecordsWritten) {
+  struct Case {
+    const char* name;
+    const char* last_line;
+    int exit_code;
+  } cases[] = {
+      {"error", "csvwrite nosuchalias\n", kExitFatalError},
+      {"limit", "*loop\ngoto *loop\n", kExitTimeLimit},
+  };
+  for (const Case& c : cases) {
+    for (bool existed : {false, true}) {
+      TempFolder folder;
+      if (existed) folder.Write("e.csv", "old");
+      EngineOptions options;
+      options.max_statements = 1000;
+      GameRun run = RunLinesIn(folder, std::string("csvopen \"e.csv\", \"w\"\ncsvwrite \"rec1\"\n") + c.last_line, "",
+                               options);
+      EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+      run.state.reset();  // as when the process ends
+      EXPECT_EQ(HostFileContents(folder.path + "/e.csv"), existed ? "old" : "<missing>") << c.name;
+      size_t entries = 0;
+      for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path)) ++entries;
+      EXPECT_EQ(entries, existed ? 2u : 1u) << c.name;  // 0.txt, and e.csv if it was there
+    }
+  }
 }
 
 TEST(CsvCommands, Errors) {
