@@ -7,8 +7,9 @@
 
 #include "app/dll_cache.h"
 #include "platform/files.h"
+#include "platform/native_modules.h"
 #include "platform/staged_file.h"
-#include "platform/process_services.h"
+#include "platform/temp_folder.h"
 #include "platform/sjis.h"
 #include "support/engine_harness.h"
 
