@@ -100,7 +100,11 @@ int RunEngineWithState(EngineState& s) {
   } catch (const EngineExit& e) {
     code = e.code;
   }
-  if (!s.options.dump_state_path.empty()) WriteStateDump(s, s.options.dump_state_path);
+  const std::string& dump_path = s.options.dump_state_path;
+  if (!dump_path.empty() && !WriteStateDump(s, dump_path)) {
+    std::fprintf(stderr, "morvane: cannot write the state dump to %s\n", dump_path.c_str());
+    if (code == kExitNormal) code = kExitFatalError;
+  }
   ReleaseInstanceLock();
   return code;
 }
@@ -116,7 +120,7 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   s->options = options;
   // The dump and the ini folder are named relative to where the runner was started, not to the
   // game folder.
-  if (!options.dump_state_path.empty()) {
+  if (!options.dump_state_path.empty() && options.dump_state_path != kDumpToStandardOutput) {
     std::string absolute = AbsoluteHostPath(options.dump_state_path);
     if (!absolute.empty()) s->options.dump_state_path = absolute;
   }

@@ -134,6 +134,30 @@ bool GameFileExists(const std::string& sjis_name) {
   return stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool StaysInGameFolder(const std::string& sjis_name) {
+  if (!sjis_name.empty() && (sjis_name[0] == '/' || sjis_name[0] == '\\')) return false;
+  if (sjis_name.size() >= 2 && sjis_name[1] == ':' &&
+      ((sjis_name[0] >= 'A' && sjis_name[0] <= 'Z') || (sjis_name[0] >= 'a' && sjis_name[0] <= 'z')))
+    return false;
+  int64_t depth = 0;
+  for (const std::string& part : SplitSjisPath(sjis_name)) {
+    if (part == ".") continue;
+    if (part != "..") ++depth;
+    else if (--depth < 0) return false;
+  }
+  return true;
+}
+
+bool RemoveGameFile(const std::string& sjis_name) {
+  auto p = ResolveGamePath(sjis_name);
+  if (!p) return false;
+  struct stat st;
+  if (stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  bool removed = unlink(p->c_str()) == 0;
+  InvalidateDirectoryCache();
+  return removed;
+}
+
 int64_t GameFileSize(const std::string& sjis_name) {
   auto p = ResolveGamePath(sjis_name);
   if (!p) return -1;

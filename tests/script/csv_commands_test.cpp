@@ -50,6 +50,30 @@ TEST(CsvCommands, FieldsAreReadInFileOrder) {
   EXPECT_TRUE(run.state->csv.name.empty());
 }
 
+// The file is read in pieces: fields and two-byte characters that straddle a piece's end come
+// out whole, in both modes.
+TEST(CsvCommands, LargeFilesAreReadInPieces) {
+  std::string bytes;
+  for (int i = 0; i < 10922; ++i) bytes += "ab,cd\n";  // 65532 bytes
+  bytes += "xyz" + SjisOf("漢") + ",last";           // the lead byte of 漢 ends the first 64 KiB
+  for (bool scrambled : {false, true}) {
+    TempFolder folder;
+    folder.Write("big.csv", scrambled ? Scrambled(bytes) : bytes);
+    GameRun run = RunIn(folder, "",
+                        std::string("csvopen \"big.csv\", \"") + (scrambled ? "rc" : "r") + "\"\n"
+                        "for %1 = 1 to 10921\ncsvread $1, $2\nnext\n"
+                        "csvread $1, $2, $3, $4, $5\ncsveof %2\ncsvclose\n");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    const Variables& v = run.state->vars;
+    EXPECT_EQ(v.str[1], "ab") << scrambled;
+    EXPECT_EQ(v.str[2], "cd") << scrambled;
+    EXPECT_EQ(v.str[3], "xyz" + SjisOf("漢")) << scrambled;
+    EXPECT_EQ(v.str[4], "last") << scrambled;
+    EXPECT_EQ(v.str[5], "") << scrambled;
+    EXPECT_EQ(v.num[2], 1) << scrambled;
+  }
+}
+
 TEST(CsvCommands, WrittenRecordsReadBackPlainAndScrambled) {
   const std::string define = "numalias ten, 10\nstralias greet, \"hello\"\n";
   const std::string expected = "a,5,-3,hello,10," + SjisOf("二つ") + "\r\n\r\n8";
