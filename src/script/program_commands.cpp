@@ -67,7 +67,11 @@ void cmd_shell(EngineState& s) {
   // A file of the game folder is handed over by its host path, anything else (a URL) as written.
   std::string host = GameFileExists(target) ? ResolveGamePath(target).value_or(std::string()) : std::string();
   if (!host.empty() && host[0] != '/') host = "./" + host;
-  OpenDocument(s, host.empty() ? SjisToUtf8(target) : host);
+  std::string document = host.empty() ? SjisToUtf8(target) : host;
+  // The opener would read a target that starts with "-" as one of its options; such a target
+  // can be no file of the game (those start with "./" or "/") and no URL, so nothing is opened.
+  if (document[0] == '-') return;
+  OpenDocument(s, document);
 }
 
 // A child the wait gave up on (reset, closing, a run limit) is left to the background reaper.

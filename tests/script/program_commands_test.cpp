@@ -78,13 +78,18 @@ TEST(ProgramCommands, WinexecOfNothingStartableGoesOn) {
 TEST(ProgramCommands, ShellIsRecordedWhenHeadless) {
   TempFolder folder;
   folder.Write("Manual.html", "<html></html>");
+  folder.Write("-x.html", "<html></html>");
   GameRun run = RunIn(folder,
                       "shell \"http://localhost/page?a=1&b=2\"\n"
                       "shell \"manual.html\"\n"
-                      "shell \"\"\n");
+                      "shell \"\"\n"
+                      "shell \"--manual\"\n"  // would be an option of the opener: refused
+                      "shell \"-x.html\"\n"   // a file of the game goes as ./-x.html
+                      "mov %1, 1\n");
   ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.dump, "%1=1\n");
   EXPECT_EQ(run.state->launch.opened_documents,
-            (std::vector<std::string>{"http://localhost/page?a=1&b=2", "./Manual.html"}));
+            (std::vector<std::string>{"http://localhost/page?a=1&b=2", "./Manual.html", "./-x.html"}));
 }
 
 }  // namespace
