@@ -10,6 +10,7 @@
 #include "ext/png_module.h"
 #include "archive/archive_open.h"
 #include "gfx/graphics_reset.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/working_folder.h"
@@ -100,6 +101,8 @@ int RunEngineWithState(EngineState& s) {
   } catch (const EngineExit& e) {
     code = e.code;
   }
+  // Programs the game was still waiting for end with the engine, however the run ended.
+  EndRemainingChildProcesses();
   const std::string& dump_path = s.options.dump_state_path;
   if (!dump_path.empty() && !WriteStateDump(s, dump_path)) {
     std::fprintf(stderr, "morvane: cannot write the state dump to %s\n", dump_path.c_str());
