@@ -14,12 +14,15 @@ void MakeFifo(const TempFolder& folder, const std::string& name) {
   ASSERT_EQ(mkfifo((folder.path + "/" + name).c_str(), 0600), 0) << name;
 }
 
-TEST(SpecialFiles, TheEngineSkipsFifosNamedLikeItsScriptAndConfiguration) {
+TEST(SpecialFiles, TheEngineSkipsFifosNamedLikeItsScriptConfigurationAndModules) {
   TempFolder game;
   MakeFifo(game, "0.txt");  // 00.txt is read in its place
   MakeFifo(game, "config.txt");
   MakeFifo(game, "data.txt");
-  game.Write("00.txt", "*define\ngame\n*start\nmov %1,1\nreadfile $1, \"data.txt\"\nfileexist %2, \"data.txt\"\nend\n");
+  MakeFifo(game, "plugin.dll");  // an archive plug-in the engine would load for readfile
+  game.Write("00.txt",
+             "*define\narc \"data.arc|plugin.dll\"\ngame\n*start\nmov %1,1\nreadfile $1, \"data.txt\"\n"
+             "fileexist %2, \"data.txt\"\nend\n");
   TempFolder out;
   ProgramRun run = RunProgram(BuiltProgram("morvane"),
                               "--headless --dump-state " + out.path + "/dump.txt " + game.path, 20);
