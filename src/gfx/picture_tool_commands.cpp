@@ -40,8 +40,10 @@ Surface LoadVisiblePart(EngineState& s, const std::string& specifier) {
   return VisiblePart(picture);
 }
 
+// A name that leaves the game folder is refused like a file that cannot be written.
 void Save(EngineState& s, const Surface& picture, const std::string& name) {
-  if (!SaveBmpFile(picture.dib, name)) FatalErrorf(s, "エラー", "%sが開けませんでした。", name.c_str());
+  if (RefusesOutsideFile(s.options, name) || !SaveBmpFile(picture.dib, name))
+    FatalErrorf(s, "エラー", "%sが開けませんでした。", name.c_str());
 }
 
 int32_t ReadNumberAfterComma(EngineState& s) {
@@ -219,7 +221,7 @@ void cmd_convgif(EngineState& s) {
   Surface picture;
   if (PictureExtension(name) == "gif") {
     std::string bytes;
-    if (!ReadGameFile(name, bytes, false)) FatalErrorf(s, "ロードエラー", "ファイル%sを開けません。", name.c_str());
+    if (RefusesOutsideFile(s.options, name) || !ReadGameFile(name, bytes, false)) FatalErrorf(s, "ロードエラー", "ファイル%sを開けません。", name.c_str());
     if (!DecodeGifFirstFrame(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture.dib))
       FatalErrorf(s, "ロードエラー", "%sは読めない画像です。", name.c_str());
   } else {

@@ -51,6 +51,15 @@ TEST(PictureTools, BmpcutSavesEachPiece) {
   }
   EXPECT_EQ(RunLinesIn(f, "bmpcut \"p.bmp\",0,1\n").error, "パラメータエラー: bmpcutの分割数は1以上です。");
   EXPECT_EQ(RunLinesIn(f, "bmpcut \"p.bmp\",5,1\n").error, "パラメータエラー: bmpcutの分割数が画像より大きすぎます。");
+  // The pieces are named after the picture, so a name that climbs out of the game folder is
+  // refused before anything is written there.
+  TempFolder outside;
+  outside.Write("p.bmp", MakeBmpFile(4, 2, pixels));
+  f.Write("_x/keep", "");
+  f.Write("x/keep", "");
+  const std::string name = "x\\..\\..\\" + outside.path.substr(outside.path.rfind('/') + 1) + "\\p.bmp";
+  EXPECT_NE(RunLinesIn(f, "bmpcut \"" + name + "\",1,1\n").error, "");
+  EXPECT_EQ(HostFileContents(outside.path + "/p.bmp00.bmp"), "<missing>");
 }
 
 TEST(PictureTools, ChainbmpAppendsToTheRightOfOutBmp) {
