@@ -13,7 +13,7 @@ void PresentWindowIfDue(EngineState& s) {
   if (w.unshown.empty || !s.platform) return;
   if (w.ever_presented) {
     const uint32_t since = s.platform->NowMs() - w.last_present_ms;
-    if (since < PresentIntervalMs(s.platform->DisplayRefreshHz())) return;
+    if (since < w.present_interval_ms) return;
   }
   PresentWindowNow(s);
 }

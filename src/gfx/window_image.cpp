@@ -9,6 +9,7 @@ void ResetWindowImage(EngineState& s) {
   ResetSurface(w.image);
   CreateSurface(w.image, s.screen.width, s.screen.height, 24);
   w.unshown = DirtyRect{};
+  if (s.platform) w.present_interval_ms = PresentIntervalMs(s.platform->DisplayRefreshHz());
 }
 
 void ShowWindowArea(EngineState& s, const PixelRect& rect) {

@@ -19,9 +19,11 @@ struct WindowImage {
   DirtyRect unshown;     // changed since the last frame was sent to the window
   bool ever_presented = false;
   uint32_t last_present_ms = 0;
+  uint32_t present_interval_ms = 16;  // one refresh of the display, read at each reset cycle
 };
 
-// Recreated black at the current screen size (nothing is sent to the window).
+// Recreated black at the current screen size (nothing is sent to the window); the display's
+// refresh interval is read again.
 void ResetWindowImage(EngineState& s);
 // The area of the window image has changed: the window shows it with the next frame.
 void ShowWindowArea(EngineState& s, const PixelRect& rect);
