@@ -19,9 +19,11 @@ namespace {
 
 bool HaveProgram(const char* name) { return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0; }
 
-// Starts a command in the background and returns its process id (0 on failure).
-pid_t StartInBackground(const std::string& command, const std::string& pid_file) {
-  if (std::system((command + " >/dev/null 2>&1 & echo $! > " + pid_file).c_str()) != 0) return 0;
+// Starts a command in the background, its output going to log, and returns its process id (0 on
+// failure).
+pid_t StartInBackground(const std::string& command, const std::string& pid_file,
+                        const std::string& log = "/dev/null") {
+  if (std::system((command + " >" + log + " 2>&1 & echo $! > " + pid_file).c_str()) != 0) return 0;
   std::ifstream in(pid_file);
   pid_t pid = 0;
   in >> pid;
@@ -82,13 +84,14 @@ TEST(RealWindow, FramesReachTheWindowAndAreLetterboxed) {
   const std::string engine = std::string(MORVANE_BINARY_DIR) + "/morvane";
   const pid_t pid = StartInBackground("env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR=" + game.path + " DISPLAY=" + x.display + " " +
                                           engine + " " + game.path,
-                                      game.path + "/engine.pid");
+                                      game.path + "/engine.pid", game.path + "/engine.log");
   ASSERT_NE(pid, 0);
+  auto engine_output = [&] { return "engine output:\n" + HostFileContents(game.path + "/engine.log"); };
   const std::vector<uint8_t> red{255, 0, 0};
   RgbImage screen;
   // The 320 x 240 window shows the red frame, unscaled.
   EXPECT_TRUE(WaitFor([&] { return x.Capture(screen) && CountColour(screen, red) == 320 * 240; }, 30))
-      << "red pixels on the screen: " << CountColour(screen, red);
+      << "red pixels on the screen: " << CountColour(screen, red) << "\n" << engine_output();
 
   // At (0, 0) and twice as wide: the frame (below the menu strip the window may have) keeps its
   // shape, centred between black bars, on the white screen.
@@ -114,7 +117,7 @@ TEST(RealWindow, FramesReachTheWindowAndAreLetterboxed) {
     if (l.rfind("WIDTH=", 0) == 0) window_w = std::atoi(l.c_str() + 6);
     if (l.rfind("HEIGHT=", 0) == 0) window_h = std::atoi(l.c_str() + 7);
   }
-  ASSERT_FALSE(window_id.empty());
+  ASSERT_FALSE(window_id.empty()) << engine_output();
   ASSERT_EQ(window_w, 320);
   ASSERT_GE(window_h, 240);
   const int32_t strip = window_h - 240;
