@@ -34,7 +34,7 @@ const char kUsage[] =
     "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
     "message go to stderr, first as one line \"caption: message\"), 2 for a bad command line,\n"
     "3 when a headless limit ran out, 255 when the script's global-variable option is out of\n"
-    "range.\n"
+    "range, 128 + N when ended by signal N (SIGTERM 143, SIGINT 130, SIGHUP 129).\n"
     "\n"
     "headless runs never open documents or URLs: the shell command prints \"[shell] TARGET\"\n"
     "to stderr instead of starting xdg-open; programs started with winexec do run.\n";
