@@ -9,6 +9,7 @@ start_display() {
     exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$@"
   fi
   export SDL_VIDEODRIVER=x11
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan_system_libraries.supp:print_suppressions=0"
   work=$(mktemp -d)
   export XDG_RUNTIME_DIR="$work"  # the instance lock of this run only
   shots="${MORVANE_SCREENSHOT_DIR:-$work/shots}"
