@@ -25,6 +25,7 @@
 #include "text/history_log.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
+#include "text/text_window_state.h"
 #include "text/textgosub_state.h"
 #include "text/wait_modes.h"
 
@@ -60,6 +61,7 @@ struct EngineState {
   NameLogs logs;
   PictureLoadState pictures;
   MainApp app;                  // full-screen flag, read by isfull
+  TextWindowState text;        // text window, TextLayer, glyphs
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
   DiagnosticSettings diagnostics;  // debuglog, errorsave
