@@ -24,6 +24,7 @@
 #include "script/script_buffer.h"
 #include "script/variables.h"
 #include "sound/cd_audio_state.h"
+#include "text/display_state.h"
 #include "text/history_log.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
@@ -64,6 +65,7 @@ struct EngineState {
   PictureLoadState pictures;
   MainApp app;                  // full-screen flag, read by isfull
   TextWindowState text;        // text window, TextLayer, glyphs
+  DisplayTextState display;    // clickstr, line-end waits, text buttons, the waits handed over
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
   DiagnosticSettings diagnostics;  // debuglog, errorsave

@@ -17,6 +17,7 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
+#include "text/text_window_state.h"
 #include "text/wait_modes.h"
 
 namespace {
@@ -41,7 +42,7 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetGraphicsForCycle(s);
   ResetArchivesForCycle(s);
   ResetWaitModesForCycle(s);
-  // TODO(text): the text window, layout tables and logs get their cycle defaults here.
+  ResetTextWindowForCycle(s);
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
 
@@ -49,6 +50,7 @@ void ResetCycle(EngineState& s) {
   ResetSubsystemsForCycle(s);
   LoadScript(s);
   // TODO(scene): the screen-sized surfaces are recreated here at the current screen size.
+  ResetTextWindowForScreen(s);
   ClearLocalVariables(s);
   // TODO(save): the global variables come from the global save file; until then they start
   // cleared like the local ones.
@@ -70,8 +72,9 @@ void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
   ResetWaitModesForExecution(s);
-  // TODO(text), TODO(scene): the per-game state of the text window, sprites and effects gets
-  // its defaults here (ResetXForExecution), then the screen goes black.
+  ResetTextWindowForExecution(s);
+  // TODO(scene): the per-game state of sprites and effects gets its defaults here
+  // (ResetXForExecution), then the screen goes black.
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;

@@ -106,6 +106,7 @@ struct TextWindow {
 };
 
 struct TextWindowState {
+  int32_t started = 0;  // the start-up values are set (once per process)
   TextWindow window;
   TextLayer layer;
   GlyphCache glyphs;
@@ -136,5 +137,8 @@ struct TextWindowState {
 void InitTextWindowForStartup(EngineState& s);
 // Every setting of the TextWindow back to its default; the TextLayer recreated at the screen size.
 void ResetTextWindowForCycle(EngineState& s);
+// The window rectangle (0, 0, W, H) and the TextLayer at the screen size of this cycle, once the
+// script has chosen it.
+void ResetTextWindowForScreen(EngineState& s);
 // A new game: the page is empty and the window off.
 void ResetTextWindowForExecution(EngineState& s);
