@@ -13,6 +13,10 @@ void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_comma
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterRunControlCommands(CommandTable& t);   // script/run_control_commands.cpp
 void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
+void RegisterSceneCommands(CommandTable& t);        // gfx/scene_commands.cpp
+void RegisterQuakeCommands(CommandTable& t);        // gfx/quake_commands.cpp
+void RegisterDrawCommands(CommandTable& t);         // gfx/draw_commands.cpp
+void RegisterPictureToolCommands(CommandTable& t);  // gfx/picture_tool_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
 void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp
@@ -29,3 +33,6 @@ void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands
 void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
 void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
 void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp
+void RegisterTextWindowCommands(CommandTable& t);   // text/text_window_commands.cpp
+void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.cpp
+void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
