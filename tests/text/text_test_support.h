@@ -13,8 +13,8 @@ inline GameRun RunText(const std::string& lines, const std::string& define_lines
   return RunGame({{"0.txt", GameScript(define_lines, lines + "\nend\n")}}, options);
 }
 
-// The grid of the text window, one string per line: '#' where the TextLayer holds ink at the
-// centre of the cell, '.' elsewhere; lines after the last one with ink are left out.
+// The grid of the text window, one string per line: '#' where the TextLayer holds ink on the
+// middle row of the cell, '.' elsewhere; lines after the last one with ink are left out.
 inline std::vector<std::string> InkedCells(const EngineState& s) {
   const TextWindow& w = s.text.window;
   const int32_t lines = w.vertical_active ? w.columns : w.lines;
@@ -26,9 +26,10 @@ inline std::vector<std::string> InkedCells(const EngineState& s) {
     for (int32_t column = 0; column < cells; ++column) {
       int32_t x = 0, y = 0;
       CellPosition(s, column, line, x, y);
-      x += w.glyph_width / 2;
       y += w.glyph_height / 2;
-      const bool ink = x >= 0 && y >= 0 && x < s.text.layer.width && y < s.text.layer.height && s.text.layer.mask_row(y)[x];
+      bool ink = false;
+      for (int32_t i = x; i < x + w.glyph_width; ++i)
+        ink |= i >= 0 && y >= 0 && i < s.text.layer.width && y < s.text.layer.height && s.text.layer.mask_row(y)[i];
       row.push_back(ink ? '#' : '.');
     }
     if (row.find('#') != std::string::npos) last = out.size() + 1;
