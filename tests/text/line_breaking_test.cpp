@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"EnglishLine", ">abcde", {Row("###")}, 0, 1, "english\n"},
         // Vertical writing: lines run from the right, characters downwards.
         LayoutCase{"VerticalWriting", "tateyoko 1\nあいう", {Row("###", 16)}, 0, 1}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LayoutCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(Layout, CellPixelPositions) {
   // Default grid: origin 21, 16; advance 26 x 28. The last cell of a line is at x = 593.
