@@ -19,11 +19,11 @@ using FontModuleEntry = void (*)(const char* character, uint32_t* pixels, int32_
 bool Drawable(const Surface& s) { return !s.dib.empty() && s.dib.bits_per_pixel() == 24; }
 
 // Writes the colour wherever the map has ink, with the map's top-left at (x, y).
-void Paint(EngineState& s, const CoverageMap& map, int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue) {
-  Surface& target = s.scene.screen_buffer;
+void Paint(const ScreenSize& bounds, Surface& target, const CoverageMap& map, int32_t x, int32_t y, uint8_t red,
+           uint8_t green, uint8_t blue) {
   if (!Drawable(target)) return;
-  const int32_t w = std::min(s.screen.width, target.dib.width);
-  const int32_t h = std::min(s.screen.height, target.dib.height);
+  const int32_t w = std::min(bounds.width, target.dib.width);
+  const int32_t h = std::min(bounds.height, target.dib.height);
   for (int32_t j = 0; j < map.height; ++j) {
     const int64_t ty = int64_t{y} + j;
     if (ty < 0 || ty >= h) continue;
@@ -56,8 +56,8 @@ GlyphSource& SourceOf(EngineState& s) {
   return s.text.glyphs.source ? *s.text.glyphs.source : SystemGlyphSource();
 }
 
-void DrawPlain(EngineState& s, const CellFont& font, const GlyphStyle& style, bool outline, const char* cell,
-               int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue) {
+void DrawPlain(EngineState& s, const ScreenSize& bounds, Surface& target, const CellFont& font, const GlyphStyle& style, bool outline,
+               const char* cell, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue) {
   if (!GlyphSizeValid(style.glyph_width, style.glyph_height)) return;
   CoverageMap ink;
   ink.Reset(style.glyph_width, style.glyph_height);
@@ -72,24 +72,24 @@ void DrawPlain(EngineState& s, const CellFont& font, const GlyphStyle& style, bo
       for (int32_t j = 0; j < ink.height; ++j)
         for (int32_t i = 0; i < ink.width; ++i)
           if (ink.row(j)[i]) ring.row(j + o[1])[i + o[0]] = 255;
-    Paint(s, ring, x, y, 0, 0, 0);
-    Paint(s, ink, x + 1, y + 1, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
+    Paint(bounds, target, ring, x, y, 0, 0, 0);
+    Paint(bounds, target, ink, x + 1, y + 1, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
     return;
   }
-  Paint(s, ink, x, y, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
+  Paint(bounds, target, ink, x, y, static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue));
 }
 
-void DrawWithModule(EngineState& s, FontModuleEntry entry, const CellFont& font, const GlyphStyle& style,
-                    const char* cell, int32_t x, int32_t y, int32_t red, int32_t green, int32_t blue) {
+void DrawWithModule(const ScreenSize& bounds, Surface& target, FontModuleEntry entry, const CellFont& font,
+                    const GlyphStyle& style, const char* cell, int32_t x, int32_t y, int32_t red, int32_t green,
+                    int32_t blue) {
   if (!GlyphSizeValid(style.glyph_width, style.glyph_height)) return;
   const int32_t w = style.glyph_width, h = style.glyph_height;
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   const char character[3] = {cell[0], cell[1], 0};
   entry(character, pixels.data(), w, h, red, green, blue, font.face_sjis.c_str());
-  Surface& target = s.scene.screen_buffer;
   if (!Drawable(target)) return;
-  const int32_t sw = std::min(s.screen.width, target.dib.width);
-  const int32_t sh = std::min(s.screen.height, target.dib.height);
+  const int32_t sw = std::min(bounds.width, target.dib.width);
+  const int32_t sh = std::min(bounds.height, target.dib.height);
   // Bytes 1 to 3 of a pixel are its colour (blue, green, red); byte 0 inverted is its coverage.
   for (int32_t j = 0; j < h; ++j) {
     const int64_t ty = int64_t{y} + j;
@@ -131,20 +131,22 @@ PixelRect CharacterRect(const EngineState& s, const GlyphStyle& style, int32_t x
 
 void DrawCellCharacter(EngineState& s, const CellFont& font, const GlyphStyle& style, int32_t mode,
                        unsigned char lead, unsigned char trail, int32_t x, int32_t y, int32_t red, int32_t green,
-                       int32_t blue) {
+                       int32_t blue, Surface& target, TextLayer* layer) {
   const char cell[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  // Pictures are drawn whole, whatever their size; the screen bounds only the screen buffer.
+  const ScreenSize bounds = layer ? s.screen : ScreenSize{target.dib.width, target.dib.height};
   if (mode == 1 || mode == 2) {
-    DrawPlain(s, font, style, mode == 2, cell, x, y, red, green, blue);
+    DrawPlain(s, bounds, target, font, style, mode == 2, cell, x, y, red, green, blue);
     return;
   }
   if (mode == 3 && s.text.font_dll_entry) {
-    DrawWithModule(s, reinterpret_cast<FontModuleEntry>(s.text.font_dll_entry), font, style, cell, x, y, red, green,
-                   blue);
+    DrawWithModule(bounds, target, reinterpret_cast<FontModuleEntry>(s.text.font_dll_entry), font, style, cell, x, y, red,
+                   green, blue);
     return;
   }
   FontGlyphs& glyphs = GlyphsOf(s.text.glyphs, font);
   const FilteredGlyph& g = GlyphOf(s.text.glyphs, glyphs, lead, trail);
-  BlendGlyph(g, x, y, TextInk(s, red, green, blue, style.shadow != 0), s.screen, s.scene.screen_buffer, &s.text.layer);
+  BlendGlyph(g, x, y, TextInk(s, red, green, blue, style.shadow != 0), bounds, target, layer);
 }
 
 void ClearLayerArea(TextLayer& layer, const PixelRect& rect) {

@@ -27,12 +27,13 @@ void DrawGlyph(EngineState& s, FontGlyphs& glyphs, const GlyphInk& ink, unsigned
 // The pixels a character drawn at (x, y) may touch: its cell and its shadow or shade.
 PixelRect CharacterRect(const EngineState& s, const GlyphStyle& style, int32_t x, int32_t y);
 
-// A character in a drawing mode: 0 filtered as DrawGlyph (shadows, TextLayer written), 1 the
-// plain font in the colour, 2 the plain font with a black outline, 3 the font module of dllfont
-// (mode 0 when none is loaded). Into the ScreenBuffer; nothing is copied to the window.
+// A character in a drawing mode into the target: 0 filtered as DrawGlyph (with its shadows, and
+// stored in the layer when one is given), 1 the plain font in the colour, 2 the plain font with
+// a black outline (the character one pixel right and down), 3 the font module of dllfont (mode
+// 0 when none is loaded). Nothing is copied to the window.
 void DrawCellCharacter(EngineState& s, const CellFont& font, const GlyphStyle& style, int32_t mode,
                        unsigned char lead, unsigned char trail, int32_t x, int32_t y, int32_t red, int32_t green,
-                       int32_t blue);
+                       int32_t blue, Surface& target, TextLayer* layer);
 
 // Empties the TextLayer inside the rectangle (cut to the layer).
 void ClearLayerArea(TextLayer& layer, const PixelRect& rect);

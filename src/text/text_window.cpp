@@ -201,7 +201,8 @@ int32_t DrawTextString(EngineState& s, std::string_view text, int32_t& column, i
         CopySurfaceRect(s.scene.screen_buffer, x, y, RectWidth(cell), RectHeight(cell), s.scene.composition_buffer, x,
                         y);
       }
-      DrawCellCharacter(s, font, style, t.mojitype, lead, trail, x, y, red, green, blue);
+      DrawCellCharacter(s, font, style, t.mojitype, lead, trail, x, y, red, green, blue, s.scene.screen_buffer,
+                        &t.layer);
       ShowScreenBufferArea(s, CharacterRect(s, style, x, y));
       ++drawn;
     }

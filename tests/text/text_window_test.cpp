@@ -176,3 +176,34 @@ TEST(TextWindow, StyleCommandsSetTheirFields) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextWindow, DrawTextStringForButtonsAndMenus) {
+  GameRun run = RunText("");
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  EngineState& s = *run.state;
+  int32_t column = 0, line = 0;
+  // Cells: the string goes on cell by cell and ends at the start of the next line.
+  EXPECT_EQ(DrawTextString(s, SjisOf("あ い"), column, line, 0xFF0000), 2);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(line, 1);
+  EXPECT_EQ(InkedCells(s), std::vector<std::string>{"##" + std::string(21, '.')});
+  EXPECT_EQ(s.text.layer.colour.dib.row(kInkY)[3 * kInkX + 2], 255);
+  EXPECT_EQ(s.text.layer.colour.dib.row(kInkY)[3 * kInkX], 0);
+  // Past the column count the string goes on at the next line, kinsoku included.
+  column = 20;
+  line = 2;
+  EXPECT_EQ(DrawTextString(s, SjisOf("あいう。"), column, line, 0xFFFFFF), 4);
+  EXPECT_EQ(InkedCells(s)[3], "##" + std::string(21, '.'));
+  // A pixel position: the column and line stay as they are; a cell off the window is skipped.
+  column = -100;
+  line = -50;
+  EXPECT_EQ(DrawTextString(s, SjisOf("あ"), column, line, 0xFFFFFF), 1);
+  EXPECT_EQ(column, -100);
+  EXPECT_NE(s.text.layer.mask_row(50 + 13)[100 + 13], 0);
+  column = -630;
+  EXPECT_EQ(DrawTextString(s, SjisOf("あ"), column, line, 0xFFFFFF), 0);
+}
+
+}  // namespace
