@@ -1,18 +1,18 @@
 #include "script/interpreter.h"
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "app/run_loop.h"
+#include "platform/sjis.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
 #include "script/labels.h"
 #include "script/scanner.h"
 #include "script/script_buffer.h"
 #include "script/statement_cache.h"
-#include "text/name_logs.h"
-#include "platform/sjis.h"
 #include "text/display_text.h"
+#include "text/name_logs.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void CountStatement(EngineState& s) {
 // Voice shortcuts: a word that names no command but starts with v, dv or mv plays a voice file.
 // Words from the script are lower-cased already; plug-ins and Lua may pass their own.
 bool IsVoiceShortcut(std::string_view w) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  auto lower = LowerAsciiChar;
   if (w.empty()) return false;
   if (lower(w[0]) == 'v') return true;
   return w.size() >= 2 && (lower(w[0]) == 'd' || lower(w[0]) == 'm') && lower(w[1]) == 'v';
@@ -213,7 +213,7 @@ void InterpreterLoop(EngineState& s, int define_mode) {
       RunTagLine(s);
       continue;
     }
-    unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+    unsigned char lower = static_cast<unsigned char>(LowerAsciiChar(static_cast<char>(c)));
     if ((lower >= 'a' && lower <= 'z') || lower == '_') {
       RunCommand(s, word, define_mode);
       if ((define_mode && s.run.define_end_flag) || s.run.closing_request) return;

@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "platform/sjis.h"
 #include "script/expression.h"
 
 namespace {
@@ -131,11 +132,6 @@ struct WordBytes {
 };
 constexpr WordBytes kWordBytes;
 
-void LowerAscii(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-}
-
 }  // namespace
 
 unsigned char ReadWord(EngineState& s, std::string& out) {
@@ -154,13 +150,13 @@ unsigned char ReadWord(EngineState& s, std::string& out) {
   int32_t length = c - start;
   if (length > kMaxWordLength) {
     out.assign(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(kMaxWordLength + 1));
-    LowerAscii(out);
+    out = LowerAscii(std::move(out));
     s.script.cursor = start + kMaxWordLength + 1;
     FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
   }
   out.clear();
   out.append(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(length));
-  if (seen & 4) LowerAscii(out);
+  if (seen & 4) out = LowerAscii(std::move(out));
   s.script.cursor = c;
   return SkipBlanks(s);
 }
