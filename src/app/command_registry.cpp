@@ -31,6 +31,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTextWindowCommands(t);
   RegisterTextStyleCommands(t);
   RegisterDisplayTextCommands(t);
+  RegisterWindowCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

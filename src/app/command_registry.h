@@ -36,3 +36,4 @@ void RegisterProgramCommands(CommandTable& t);      // script/program_commands.c
 void RegisterTextWindowCommands(CommandTable& t);   // text/text_window_commands.cpp
 void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.cpp
 void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
+void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp

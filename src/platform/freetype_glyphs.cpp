@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/fontconfig_init.h"
 #include "platform/glyph_source.h"
 #include "platform/sjis.h"
 
@@ -72,19 +73,10 @@ const char* AliasFamily(const std::string& face_utf8) {
   return nullptr;
 }
 
-bool InitFontconfig() {
-  static const bool ok = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);  // fontconfig's caches go at exit, so leak checkers see them released
-    return true;
-  }();
-  return ok;
-}
-
 // The font file fontconfig picks for a family, Japanese faces preferred; false when the pick
 // cannot show Japanese text.
 bool MatchFontFile(const std::string& family_utf8, std::string& file, int& index) {
-  if (!InitFontconfig()) return false;
+  if (!EnsureFontconfig()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   if (!family_utf8.empty())
