@@ -1,19 +1,33 @@
 // A whole 800 x 600 frame composed: the background, three standing pictures with alpha masks
-// (300 x 560, opaque inside, clear around, soft 8-pixel edges) and the text window (a shaded
-// 760 x 180 rectangle), beside pixman doing the same four layer operations on x8r8g8b8 (copy
-// of the background, OVER of three premultiplied a8r8g8b8 pictures, OVER of a translucent
-// solid rectangle) as the speed reference.
+// (300 x 560, opaque inside, clear around, soft 8-pixel edges) and the text window with a full
+// page of text (23 x 16 bold 26-pixel characters with the one-pixel shadow, in a window shaded
+// #999999 over 680 x 512 pixels). The engine's scene is made by running a small game headless;
+// the loop then composes it again and again.
+//
+// The reference is pixman doing the same layer operations on x8r8g8b8: a copy of the
+// background, OVER of three premultiplied a8r8g8b8 pictures, OVER of a translucent solid over
+// the window rectangle (pixman's fast path for a shaded box; its MULTIPLY, the engine's exact
+// operation there, takes several times longer), and the page's coverage as an a8 mask twice:
+// black one pixel to the right (the shadow), then the text colour.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "app/engine_options.h"
 #include "app/engine_state.h"
+#include "app/run_loop.h"
+#include "gfx/bmp_codec.h"
 #include "gfx/compose.h"
 #include "gfx/scene_state.h"
-#include "gfx/tint.h"
+#include "platform/sjis.h"
+#include "text/text_window.h"
 
 #if MORVANE_HAVE_PIXMAN
 #include <pixman.h>
@@ -27,8 +41,6 @@ constexpr int32_t kPictureW = 300;
 constexpr int32_t kPictureH = 560;
 constexpr int32_t kSlotX[3] = {50, 250, 450};
 constexpr int32_t kSlotY = kHeight - kPictureH;
-constexpr int32_t kWindowX1 = 20, kWindowY1 = 400, kWindowX2 = 779, kWindowY2 = 579;
-constexpr uint32_t kWindowTint = 0x606080;
 
 // Opacity of a standing picture's pixel: a rounded figure with soft edges.
 uint8_t Coverage(int32_t x, int32_t y) {
@@ -53,23 +65,57 @@ Surface MakeStandingPicture(std::mt19937& rng) {
   return p;
 }
 
-void ComposeWholeFrame(benchmark::State& state) {
+// The characters of a full page: no character that the line-breaking rules would move.
+std::string PageText() {
+  const std::string prose =
+      "吾輩は猫である名前はまだ無いどこで生れたかとんと見当がつかぬ何でも薄暗いじめじめした所で"
+      "泣いていた事だけは記憶している吾輩はここで始めて人間というものを見たしかもあとで聞くとそれは"
+      "書生という人間中で一番獰悪な種族であったそうだこの書生というのは時々我々を捕えて煮て食うという"
+      "話である";
+  std::string page;
+  size_t characters = 0;
+  for (size_t i = 0; characters < 23 * 16; i = (i + 3) % prose.size(), ++characters) page += prose.substr(i, 3);
+  return page;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs the game that sets the scene up and returns its state, ready to be composed again.
+std::unique_ptr<EngineState> SceneOfAGame() {
   std::mt19937 rng(1);
+  char folder[] = "/tmp/morvane-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::abort();
+  const std::string dir = folder;
+  Surface background;
+  CreateSurface(background, kWidth, kHeight, 24);
+  for (uint8_t& b : background.dib.bits) b = static_cast<uint8_t>(rng());
+  WriteFile(dir + "/bg.bmp", EncodeBmp(background.dib));
+  WriteFile(dir + "/standing.bmp", EncodeBmp(MakeStandingPicture(rng).dib));
+  const std::string script =
+      ";mode800\n*define\nsetwindow 80,60,23,16,26,26,0,2,0,1,1,#999999,60,44,739,555\ngame\n*start\n"
+      "bg \"bg.bmp\",1\nld l,\":a;standing.bmp\",1\nld c,\":a;standing.bmp\",1\nld r,\":a;standing.bmp\",1\n" +
+      PageText() + "\nend\n";
+  WriteFile(dir + "/0.txt", Utf8ToSjis(script));
+  EngineOptions options;
+  options.headless = true;
+  options.game_dir = dir;
   auto s = std::make_unique<EngineState>();
-  s->screen = {kWidth, kHeight};
-  ResetSceneForCycle(*s);
-  for (uint8_t& b : s->scene.background.dib.bits) b = static_cast<uint8_t>(rng());
-  for (int32_t slot = 0; slot < 3; ++slot) {
-    StandingPicture& sp = s->scene.standing[static_cast<size_t>(slot)];
-    sp.picture = MakeStandingPicture(rng);
-    sp.specifier = "standing";
-    sp.x = kSlotX[slot];
-    sp.y = kSlotY;
+  const int status = RunEngine(options, *s);
+  std::filesystem::remove_all(dir);
+  if (status != kExitNormal || !IsTextWindowShown(*s)) {
+    std::fprintf(stderr, "the benchmark's game did not set up the scene (exit status %d)\n", status);
+    std::abort();
   }
+  return s;
+}
+
+void ComposeWholeFrame(benchmark::State& state) {
+  std::unique_ptr<EngineState> s = SceneOfAGame();
   for (auto _ : state) {
     ComposeFrame(*s, nullptr);
-    // TODO(text): the text window layer itself once it draws; until then its shaded rectangle.
-    TintRect(*s, s->scene.composition_buffer, kWindowX1, kWindowY1, kWindowX2, kWindowY2, kWindowTint);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -97,17 +143,35 @@ void PixmanWholeFrame(benchmark::State& state) {
   std::vector<pixman_image_t*> srcs;
   for (auto& picture : pictures)
     srcs.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kPictureW, kPictureH, picture.data(), kPictureW * 4));
-  const pixman_color_t shade{0x3000, 0x3000, 0x4000, 0x8000};  // premultiplied, half opaque
+  const pixman_color_t shade{0x3333, 0x3333, 0x3333, 0x6666};
   pixman_image_t* window = pixman_image_create_solid_fill(&shade);
+  // The page's coverage, taken from the engine's own TextLayer so both draw the same glyphs.
+  std::unique_ptr<EngineState> s = SceneOfAGame();
+  const TextLayer& layer = s->text.layer;
+  const int32_t mask_stride = (kWidth + 3) / 4 * 4;
+  std::vector<uint8_t> coverage(static_cast<size_t>(mask_stride) * kHeight, 0);
+  for (int32_t y = 0; y < kHeight && y < layer.height; ++y)
+    for (int32_t x = 0; x < kWidth && x < layer.width; ++x)
+      coverage[static_cast<size_t>(y) * mask_stride + x] = layer.mask_row(y)[x];
+  pixman_image_t* text_mask = pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight,
+                                                       reinterpret_cast<uint32_t*>(coverage.data()), mask_stride);
+  const pixman_color_t ink{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, black{0, 0, 0, 0xFFFF};
+  pixman_image_t* text = pixman_image_create_solid_fill(&ink);
+  pixman_image_t* shadow = pixman_image_create_solid_fill(&black);
+  constexpr int32_t kWx = 60, kWy = 44, kWw = 680, kWh = 512;
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
     for (int32_t slot = 0; slot < 3; ++slot)
       pixman_image_composite32(PIXMAN_OP_OVER, srcs[static_cast<size_t>(slot)], nullptr, dst, 0, 0, 0, 0,
                                kSlotX[slot], kSlotY, kPictureW, kPictureH);
-    pixman_image_composite32(PIXMAN_OP_OVER, window, nullptr, dst, 0, 0, 0, 0, kWindowX1, kWindowY1,
-                             kWindowX2 - kWindowX1 + 1, kWindowY2 - kWindowY1 + 1);
+    pixman_image_composite32(PIXMAN_OP_OVER, window, nullptr, dst, 0, 0, 0, 0, kWx, kWy, kWw, kWh);
+    pixman_image_composite32(PIXMAN_OP_OVER, shadow, text_mask, dst, 0, 0, kWx, kWy, kWx + 1, kWy, kWw - 1, kWh);
+    pixman_image_composite32(PIXMAN_OP_OVER, text, text_mask, dst, 0, 0, kWx, kWy, kWx, kWy, kWw, kWh);
     benchmark::ClobberMemory();
   }
+  pixman_image_unref(text_mask);
+  pixman_image_unref(text);
+  pixman_image_unref(shadow);
   for (pixman_image_t* src : srcs) pixman_image_unref(src);
   pixman_image_unref(window);
   pixman_image_unref(bg);

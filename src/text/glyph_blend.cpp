@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/blend_rows.h"
 #include "gfx/mul_table.h"
 
 namespace {
@@ -148,26 +149,13 @@ void DrawTextLayerPixels(const TextLayer& layer, Surface& target, const ClipRect
     }
   }
 
+  // The characters, with the one-pixel shadow carried along each row, through the row blender.
   const bool trailing = shadow && !shade.on;
+  const BlendRowKernels& kernels = BlendRows();
   for (int32_t ty = y1; ty <= y2; ++ty) {
     const uint8_t* mask = layer.mask_row(ty);
-    const uint8_t* colour = layer.colour.dib.row(ty);
-    uint8_t* row = target.dib.row(ty);
-    uint32_t prev = trailing && x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0;
-    for (int32_t tx = x1; tx <= x2; ++tx) {
-      const uint32_t a = mask[tx];
-      if ((a | prev) != 0) {
-        uint8_t* p = row + 3 * static_cast<size_t>(tx);
-        if (prev) Darken(p, prev);
-        if (a) {
-          const uint8_t* m = &kMulTable[(255 - a) << 8];
-          const uint8_t* c = colour + 3 * static_cast<size_t>(tx);
-          p[0] = Add(m[p[0]], c[0]);
-          p[1] = Add(m[p[1]], c[1]);
-          p[2] = Add(m[p[2]], c[2]);
-        }
-      }
-      prev = trailing ? a : 0;
-    }
+    const int32_t before = !trailing ? -1 : (x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0);
+    kernels.coverage(target.dib.row(ty) + 3 * static_cast<size_t>(x1),
+                     layer.colour.dib.row(ty) + 3 * static_cast<size_t>(x1), mask + x1, x2 - x1 + 1, before);
   }
 }
