@@ -16,6 +16,7 @@
 
 #include "app/engine_state.h"
 #include "app/run_loop.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 
 extern "C" {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/engine_state.h"
-#include "platform/process_services.h"
+#include "platform/working_folder.h"
 #include "script/labels.h"
 #include "script/script_buffer.h"
 

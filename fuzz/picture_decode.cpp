@@ -11,7 +11,7 @@
 #include "ext/png_module.h"
 #include "gfx/bmp_codec.h"
 #include "gfx/picture_decoders.h"
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
 
 namespace {
 

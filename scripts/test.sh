@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs the whole test suite twice: a normal build and
-# one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, checks that only the platform layer includes system headers, then
+# builds and runs the whole test suite twice: a normal build and one with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-includes.sh
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 for variant in build build-asan; do

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_tool.h"
+#include "archive_tool.h"
 #include "platform/sjis.h"
 #include "script/script_buffer.h"
 

@@ -1,6 +1,6 @@
 #include "app/dll_cache.h"
 
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
 
 DllCache::~DllCache() {
   for (int i = 0; i < count; ++i) CloseModule(slots[i].handle);

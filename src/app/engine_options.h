@@ -19,7 +19,27 @@ struct EngineOptions {
   std::string ini_folder;          // where getini finds bare ini file names (host path; empty: nowhere)
 };
 
-// Exit statuses of the engine process.
-constexpr int kExitNormal = 0;
-constexpr int kExitFatalError = 1;
-constexpr int kExitTimeLimit = 3;
+// Exit statuses of the engine process (the README lists them for users).
+constexpr int kExitNormal = 0;       // end, the window closed, a refused start (second instance,
+                                     // palette screen)
+constexpr int kExitFatalError = 1;   // a script or run-time error; the display, the game folder
+                                     // or the input file could not be opened
+constexpr int kExitUsage = 2;        // a bad command line
+constexpr int kExitTimeLimit = 3;    // a headless limit ran out
+constexpr int kExitBadGlobalOption = 255;  // the script's global-variable option is out of range
+
+// The result of reading the command line: run with the options, or end at once with the exit
+// status after printing out_text to standard output and error_text to standard error.
+struct CommandLine {
+  bool run = false;
+  int exit_status = kExitNormal;
+  EngineOptions options;
+  std::string out_text;
+  std::string error_text;
+};
+
+// Reads "morvane [options] [GAMEDIR]" (argv[0] is the program name). Paths are kept as given;
+// RunEngine makes relative ones absolute before it enters the game folder.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+// The --help text.
+const char* EngineUsage();

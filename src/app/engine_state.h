@@ -20,8 +20,10 @@
 #include "script/dispatch_state.h"
 #include "script/labels.h"
 #include "script/program_launch.h"
+#include "script/random.h"
 #include "script/script_buffer.h"
 #include "script/variables.h"
+#include "sound/cd_audio_state.h"
 #include "text/history_log.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
@@ -68,9 +70,8 @@ struct EngineState {
   WaitModes waits;              // text speed, skip and auto modes, page mode
   CsvFile csv;
   ProgramLaunch launch;
+  RandomGenerator random;
+  CdAudioState cd_audio;
 
   FatalReport last_error;
-  uint32_t random_state = 0;       // run-time random generator state
-  int64_t statements_run = 0;      // counted for the headless statement limit
-  int32_t config_cd_fadeout_off = 0;  // "cdfadeoff" in config.txt
 };

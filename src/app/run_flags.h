@@ -11,4 +11,5 @@ struct RunFlags {
   int32_t define_mode = 0;          // 1 while the define block runs
   int32_t lua_system_script_ran = 0;
   int32_t quitting = 0;             // the main window is being destroyed
+  int64_t statements_run = 0;       // counted for the headless statement limit
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/dump_state.h"
 #include "app/engine_state.h"
@@ -10,23 +9,17 @@
 #include "app/message_pump.h"
 #include "ext/png_module.h"
 #include "archive/archive_open.h"
+#include "gfx/graphics_reset.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/instance_lock.h"
+#include "platform/working_folder.h"
 #include "platform/sjis.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
-#include "script/reset.h"
+#include "script/script_reset.h"
 #include "text/wait_modes.h"
 
 namespace {
-
-void ClearLocalVariables(EngineState& s) {
-  Variables& v = s.vars;
-  for (int32_t i = 0; i < v.global_boundary && i < kVariableStorage; ++i) {
-    v.num[i] = 0;
-    v.str[i].clear();
-  }
-}
 
 void ExecutionLoop(EngineState& s) {
   while (!s.run.full_reset_request) {
@@ -40,19 +33,26 @@ void ExecutionLoop(EngineState& s) {
 
 }  // namespace
 
-void ResetCycle(EngineState& s) {
-  ResetScriptStateForCycle(s);
+// Each subsystem resets its own record. The order is the engine's: the script engine first
+// (labels, aliases, limits, user commands; the random generator reseeded), then graphics, the
+// archives, the text display. A new subsystem adds its ResetXForCycle here in its place.
+void ResetSubsystemsForCycle(EngineState& s) {
+  ResetScriptForCycle(s);
+  ResetGraphicsForCycle(s);
+  ResetArchivesForCycle(s);
   ResetWaitModesForCycle(s);
-  s.random_state = NowMs(s);
+  // TODO(text): the text window, layout tables and logs get their cycle defaults here.
+  // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
+}
+
+void ResetCycle(EngineState& s) {
+  ResetSubsystemsForCycle(s);
   LoadScript(s);
-  // Screen-sized surfaces are recreated here once the scene exists.
+  // TODO(scene): the screen-sized surfaces are recreated here at the current screen size.
   ClearLocalVariables(s);
-  // The global variables come from the global save file once persistence exists; until then
-  // they start cleared like the local ones.
-  for (int32_t i = s.vars.global_boundary; i < kVariableCount; ++i) {
-    s.vars.num[i] = 0;
-    s.vars.str[i].clear();
-  }
+  // TODO(save): the global variables come from the global save file; until then they start
+  // cleared like the local ones.
+  ClearGlobalVariables(s);
   s.run.full_reset_request = 0;
   BuildLabelIndex(s);
   s.run.define_mode = 1;
@@ -62,10 +62,16 @@ void ResetCycle(EngineState& s) {
   SetHousekeepingTimer(s, true);
 }
 
+// The start (or restart) of the game, in this order: the script engine's per-game state (an
+// open CSV file is closed first), the archives opened, then every other subsystem's per-game
+// state, the local variables cleared, and the jump to *start.
 void StartExecution(EngineState& s) {
+  ResetScriptForExecution(s);
   OpenArchivesForExecution(s);
-  ResetScriptStateForExecution(s);
+  // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
   ResetWaitModesForExecution(s);
+  // TODO(text), TODO(scene): the per-game state of the text window, sprites and effects gets
+  // its defaults here (ResetXForExecution), then the screen goes black.
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -80,7 +86,7 @@ int RunEngineWithState(EngineState& s) {
       ReleaseInstanceLock();
       throw EngineExit{kExitNormal};
     }
-    s.random_state = NowMs(s);
+    s.random.state = NowMs(s);
     if (!s.platform->CreateMainWindow(s.screen.width, s.screen.height)) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
@@ -108,12 +114,13 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   EngineState* s = &state;
   RegisterPngModule();
   s->options = options;
-  std::string dump_path = options.dump_state_path;
-  // The dump is written relative to where the runner was started, not the game folder.
-  if (!dump_path.empty() && dump_path[0] != '/') {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) s->options.dump_state_path = std::string(cwd) + "/" + dump_path;
+  // The dump and the ini folder are named relative to where the runner was started, not to the
+  // game folder.
+  if (!options.dump_state_path.empty()) {
+    std::string absolute = AbsoluteHostPath(options.dump_state_path);
+    if (!absolute.empty()) s->options.dump_state_path = absolute;
   }
+  s->options.ini_folder = AbsoluteHostPath(options.ini_folder);
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;

@@ -4,7 +4,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "platform/process_services.h"
+#include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
 

@@ -5,7 +5,7 @@
 #include "archive/mva_lookup.h"
 #include "platform/files.h"
 
-void ResetArchiveStateForCycle(EngineState& s) {
+void ResetArchivesForCycle(EngineState& s) {
   ArchiveState& a = s.archives;
   a.mva_on = a.prefix_a = a.prefix_b = a.mv2_on = false;
   a.mva_dir.clear();

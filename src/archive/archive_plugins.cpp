@@ -13,7 +13,7 @@
 #include "archive/entry_reader.h"
 #include "archive/plugin_interface.h"
 #include "platform/files.h"
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
 #include "platform/sjis.h"
 
 bool SplitPluginEntry(const std::string& entry, std::string& left, std::string& right) {

@@ -9,7 +9,7 @@
 #include "archive/mv2_lookup.h"
 #include "archive/mva_format.h"
 #include "archive/mva_lookup.h"
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
 
 namespace {
 

@@ -29,5 +29,5 @@ ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::s
 // ExpandToTempFile: writes the resource's bytes to a new file in the private temporary folder
 // and returns its host path (empty when no archive or archive plug-in has it). The file gets a
 // generated name keeping only the resource's extension. The caller removes the file after use
-// (RemoveHostFile in platform/new_files.h).
+// (RemoveHostFile in platform/exclusive_file.h).
 std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis);

@@ -7,8 +7,8 @@
 #include "archive/mva_format.h"
 #include "archive/mva_lookup.h"
 #include "archive/resource_lookup.h"
-#include "platform/new_files.h"
-#include "platform/process_services.h"
+#include "platform/exclusive_file.h"
+#include "platform/temp_folder.h"
 #include "platform/sjis.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "gfx/dib_image.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/fatal_error.h"
 #include "gfx/bmp_file.h"
 #include "gfx/dummy_picture.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/scanner.h"
 

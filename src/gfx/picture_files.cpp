@@ -15,7 +15,7 @@
 #include "gfx/image_tag.h"
 #include "gfx/picture_decoders.h"
 #include "platform/files.h"
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
 
 namespace {
 

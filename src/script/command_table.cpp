@@ -4,7 +4,6 @@
 #include <cstring>
 #include <cstdlib>
 
-#include "script/command_families.h"
 
 void BindCommand(CommandTable& t, const char* name, CommandHandler handler) {
   auto it = t.by_name.find(name);
@@ -49,14 +48,11 @@ int32_t FindCommandIndex(const CommandTable& t, std::string_view word) {
   }
 }
 
-const CommandTable& BuiltinCommands() {
-  static const CommandTable table = [] {
-    CommandTable t;
-    t.handlers.assign(static_cast<size_t>(kCommandNameCount), nullptr);
-    for (int32_t i = 0; i < kCommandNameCount; ++i) t.by_name.emplace(kCommandNames[i].name, i);
-    RegisterAllCommandFamilies(t);
-    BuildSlots(t);
-    return t;
-  }();
-  return table;
+CommandTable BuildCommandTable(void (*bind_families)(CommandTable& t)) {
+  CommandTable t;
+  t.handlers.assign(static_cast<size_t>(kCommandNameCount), nullptr);
+  for (int32_t i = 0; i < kCommandNameCount; ++i) t.by_name.emplace(kCommandNames[i].name, i);
+  bind_families(t);
+  BuildSlots(t);
+  return t;
 }

@@ -28,7 +28,8 @@ struct CommandTable {
 // Binds a handler to a listed name. Binding a name that is not in the list is a programming
 // error and aborts at start-up.
 void BindCommand(CommandTable& t, const char* name, CommandHandler handler);
-// The table, built on first use from every command family.
-const CommandTable& BuiltinCommands();
+// A table of every listed name, with the handlers bound by bind_families (the registry in
+// app/command_registry.cpp binds every family; tests may bind fewer).
+CommandTable BuildCommandTable(void (*bind_families)(CommandTable& t));
 // Position of a listed name in kCommandNames, or -1.
 int32_t FindCommandIndex(const CommandTable& t, std::string_view word);

@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/command_registry.h"
 #include "app/run_loop.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
@@ -13,7 +14,7 @@
 namespace {
 
 void CountStatement(EngineState& s) {
-  if (s.options.max_statements >= 0 && ++s.statements_run > s.options.max_statements) throw EngineExit{kExitTimeLimit};
+  if (s.options.max_statements >= 0 && ++s.run.statements_run > s.options.max_statements) throw EngineExit{kExitTimeLimit};
 }
 
 // Voice shortcuts: a word that names no command but starts with v, dv or mv plays a voice file.

@@ -80,7 +80,7 @@ void ApplyFirstLineOptions(EngineState& s) {
   if (boundary > 4094 || boundary < 0) {
     if (s.platform) s.platform->MessageBox(Sjis("グローバル変数設定に与える数字が大きすぎます。"), Sjis("エラー"), kMbOk);
     RunEndOfProgram(s);
-    throw EngineExit{-1};
+    throw EngineExit{kExitBadGlobalOption};
   }
   s.vars.global_boundary = boundary;
 }
@@ -101,13 +101,13 @@ void LoadScript(EngineState& s) {
 
 void ReadConfig(EngineState& s) {
   std::string data;
-  s.config_cd_fadeout_off = 0;
+  s.cd_audio.fadeout_off = 0;
   if (!ReadGameFile("config.txt", data, true)) return;
   size_t pos = 0;
   while (pos < data.size()) {
     size_t end = data.find('\n', pos);
     if (end == std::string::npos) end = data.size();
-    if (data.compare(pos, 9, "cdfadeoff") == 0 && end - pos >= 9) s.config_cd_fadeout_off = 1;
+    if (data.compare(pos, 9, "cdfadeoff") == 0 && end - pos >= 9) s.cd_audio.fadeout_off = 1;
     pos = end + 1;
   }
 }

@@ -2,7 +2,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/call_stack.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/labels.h"

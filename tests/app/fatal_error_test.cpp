@@ -98,11 +98,23 @@ TEST(RunLoop, DefinitionErrors) {
 }
 
 TEST(RunLoop, HeadlessLimits) {
-  EngineOptions options;
-  options.max_statements = 1000;
-  GameRun run = RunGame({{"0.txt", GameScript("", "*loop\ngoto *loop\n")}}, options);
-  // goto comes with the control-flow commands; until then the loop ends in its not-built error.
-  EXPECT_TRUE(run.exit_code == 3 || run.exit_code == 1) << run.exit_code;
+  // An endless loop ends with the limit's status, not as an error, and the dump is still written.
+  EngineOptions by_statements;
+  by_statements.max_statements = 1000;
+  GameRun run = RunGame({{"0.txt", GameScript("", "mov %0,7\n*loop\ngoto *loop\n")}}, by_statements);
+  EXPECT_EQ(run.exit_code, kExitTimeLimit) << run.error;
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.dump, "%0=7\n");
+  EXPECT_EQ(run.state->run.statements_run, 1001);
+
+  // The window is shown 500 virtual milliseconds before the game starts.
+  EngineOptions by_time;
+  by_time.max_time_ms = 400;
+  run = RunGame({{"0.txt", GameScript("", "mov %0,1\nend\n")}}, by_time);
+  EXPECT_EQ(run.exit_code, kExitTimeLimit) << run.error;
+  EXPECT_EQ(run.dump, "");
+  by_time.max_time_ms = 600;
+  EXPECT_EQ(RunGame({{"0.txt", GameScript("", "mov %0,1\nend\n")}}, by_time).exit_code, kExitNormal);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/working_folder.h"
 #include "support/engine_harness.h"
 
 // Packs a string of '0' and '1' (other characters ignored) into bytes, most significant bit

@@ -15,8 +15,10 @@
 #include "archive/morvunarc_format.h"
 #include "archive/plugin_interface.h"
 #include "archive/resource_lookup.h"
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
+#include "platform/native_modules.h"
 #include "platform/sjis.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

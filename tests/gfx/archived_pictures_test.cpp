@@ -14,6 +14,8 @@
 #include "gfx/gfx_test_support.h"
 #include "gfx/picture_fixtures.h"
 #include "gfx/picture_test_folder.h"
+#include "platform/native_modules.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include "gfx/bmp_codec.h"
 #include "gfx/bmp_file.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
 #include "support/engine_harness.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gfx/picture_fixtures.h"
 #include "gfx/picture_test_folder.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
 #include "text/name_logs.h"
 
 namespace {

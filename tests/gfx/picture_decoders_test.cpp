@@ -6,6 +6,7 @@
 #include "gfx/picture_decoders.h"
 #include "gfx/picture_fixtures.h"
 #include "gfx/picture_test_folder.h"
+#include "platform/native_modules.h"
 
 namespace {
 

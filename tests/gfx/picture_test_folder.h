@@ -9,7 +9,7 @@
 #include "ext/png_module.h"
 #include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/working_folder.h"
 #include "support/engine_harness.h"
 
 class LoadPictureTest : public ::testing::Test {

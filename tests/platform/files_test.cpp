@@ -7,7 +7,8 @@
 
 #include "app/dll_cache.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
+#include "platform/temp_folder.h"
 #include "platform/sjis.h"
 #include "support/engine_harness.h"
 

@@ -78,6 +78,8 @@ struct EventOrderCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const EventOrderCase& c, std::ostream* os) { *os << c.name; }
+
 class HeadlessEventOrder : public testing::TestWithParam<EventOrderCase> {};
 
 TEST_P(HeadlessEventOrder, DeliversDueInputsInOrder) {

@@ -59,9 +59,12 @@ TEST(ScriptedInput, SortsStablyByTime) {
 }
 
 struct BadInputCase {
+  const char* name;
   const char* text;
   const char* error_start;
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptedInputErrors : public testing::TestWithParam<BadInputCase> {};
 
@@ -74,18 +77,18 @@ TEST_P(ScriptedInputErrors, NamesTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
-                         testing::Values(BadInputCase{"0 click\n0 tap\n", "line 2: unknown event \"tap\""},
-                                         BadInputCase{"\n# x\n5 key NOSUCHKEY\n", "line 3: unknown key name \"NOSUCHKEY\""},
-                                         BadInputCase{"x click\n", "line 1: bad time \"x\""},
-                                         BadInputCase{"-1 click\n", "line 1: bad time"},
-                                         BadInputCase{"4294967296 click\n", "line 1: bad time"},
-                                         BadInputCase{"10\n", "line 1: missing event"},
-                                         BadInputCase{"1 click\n2 move 5\n", "line 2: move takes 2 argument(s)"},
-                                         BadInputCase{"1 move 5 y\n", "line 1: move needs two integer coordinates"},
-                                         BadInputCase{"1 close now\n", "line 1: close takes 0 argument(s)"},
-                                         BadInputCase{"1 menu 99999999999\n", "line 1: menu needs an integer"},
-                                         BadInputCase{"1 wheel 1.5\n", "line 1: wheel needs an integer"}),
-                         [](const testing::TestParamInfo<BadInputCase>& param) { return "Case" + std::to_string(param.index); });
+                         testing::Values(BadInputCase{"UnknownEvent", "0 click\n0 tap\n", "line 2: unknown event \"tap\""},
+                                         BadInputCase{"UnknownKeyName", "\n# x\n5 key NOSUCHKEY\n", "line 3: unknown key name \"NOSUCHKEY\""},
+                                         BadInputCase{"TimeNotANumber", "x click\n", "line 1: bad time \"x\""},
+                                         BadInputCase{"NegativeTime", "-1 click\n", "line 1: bad time"},
+                                         BadInputCase{"TimeBeyond32Bits", "4294967296 click\n", "line 1: bad time"},
+                                         BadInputCase{"MissingEvent", "10\n", "line 1: missing event"},
+                                         BadInputCase{"MoveWithOneCoordinate", "1 click\n2 move 5\n", "line 2: move takes 2 argument(s)"},
+                                         BadInputCase{"MoveWithBadCoordinate", "1 move 5 y\n", "line 1: move needs two integer coordinates"},
+                                         BadInputCase{"CloseWithArgument", "1 close now\n", "line 1: close takes 0 argument(s)"},
+                                         BadInputCase{"MenuIdBeyond32Bits", "1 menu 99999999999\n", "line 1: menu needs an integer"},
+                                         BadInputCase{"WheelNotAnInteger", "1 wheel 1.5\n", "line 1: wheel needs an integer"}),
+                         [](const testing::TestParamInfo<BadInputCase>& param) { return std::string(param.param.name); });
 
 TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {
   struct Case {

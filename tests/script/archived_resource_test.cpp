@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/process_services.h"
+#include "platform/temp_folder.h"
 #include "support/engine_harness.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // ScriptHarness whose text holds just the command's arguments.
 #include <string>
 
+#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "support/engine_harness.h"
 

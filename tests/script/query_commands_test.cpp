@@ -4,7 +4,7 @@
 
 #include "platform/headless_backend.h"
 #include "script/command_runner.h"
-#include "script/reset.h"
+#include "script/script_reset.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST(QueryCommands, DiagnosticSettings) {
   EXPECT_EQ(run.state->diagnostics.debug_log, 7);
   EXPECT_EQ(run.state->diagnostics.error_save, 1);
   // A new reset cycle clears the debug log setting; the error-save setting stays for the process.
-  ResetScriptStateForCycle(*run.state);
+  ResetScriptForCycle(*run.state);
   EXPECT_EQ(run.state->diagnostics.debug_log, 0);
   EXPECT_EQ(run.state->diagnostics.error_save, 1);
   EXPECT_EQ(RunLines("mov %0,1", "").state->diagnostics.error_save, 0);

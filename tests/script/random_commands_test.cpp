@@ -11,11 +11,11 @@ namespace {
 // (state >> 16) & 32767.
 TEST(RandomGenerator, FirstOutputsFromKnownSeeds) {
   EngineState s;
-  s.random_state = 0;
+  s.random.state = 0;
   // 0 * 214013 + 2531011 = 2531011 = 0x269EC3, whose bits 16 and up are 0x26 = 38.
   const int32_t from_zero[] = {38, 7719, 21238, 2437, 8855, 11797};
   for (int32_t expected : from_zero) EXPECT_EQ(DrawRandom(s), expected);
-  s.random_state = 1;
+  s.random.state = 1;
   const int32_t from_one[] = {41, 18467, 6334, 26500, 19169, 15724};
   for (int32_t expected : from_one) EXPECT_EQ(DrawRandom(s), expected);
 }
@@ -38,7 +38,7 @@ TEST(RandomCommands, DrawAndReduce) {
   };
   for (const auto& c : cases) {
     ScriptHarness h(c.args);
-    h.s.random_state = 1;
+    h.s.random.state = 1;
     EXPECT_EQ(RunCommand(h, c.command), "") << c.command << " " << c.args;
     EXPECT_EQ(h.s.vars.num[0], c.expected) << c.command << " " << c.args;
     // Every call draws exactly once, empty ranges included.
@@ -49,7 +49,7 @@ TEST(RandomCommands, DrawAndReduce) {
 TEST(RandomCommands, BoundsHoldOverManyDraws) {
   ScriptHarness wide("%0,40000");
   ScriptHarness narrow("%0,-2,2");
-  wide.s.random_state = narrow.s.random_state = 12345;
+  wide.s.random.state = narrow.s.random.state = 12345;
   int32_t wide_max = 0, narrow_min = 0, narrow_max = 0;
   for (int i = 0; i < 5000; ++i) {
     wide.s.script.cursor = narrow.s.script.cursor = 0;

@@ -133,7 +133,7 @@ TEST(LabelIndex, Errors) {
 
 TEST(ScriptLoading, ConfigFileTurnsCdFadeOffOn) {
   GameRun run = RunGame({{"0.txt", "*define\ngame\n*start\nend\n"}, {"config.txt", "other\ncdfadeoff\n"}});
-  EXPECT_EQ(run.state->config_cd_fadeout_off, 1);
+  EXPECT_EQ(run.state->cd_audio.fadeout_off, 1);
 }
 
 }  // namespace

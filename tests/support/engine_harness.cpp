@@ -9,7 +9,7 @@
 #include "app/dump_state.h"
 #include "app/run_loop.h"
 #include "platform/files.h"
-#include "platform/process_services.h"
+#include "platform/working_folder.h"
 #include "platform/sjis.h"
 
 std::string SjisOf(const std::string& utf8) { return Utf8ToSjis(utf8); }

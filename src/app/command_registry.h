@@ -1,23 +1,27 @@
 #pragma once
-// One registration function per command family; each binds the handlers of its own file.
+// The built-in command registry: every command family's registration, called in one place.
+// Each family binds the handlers of its own file with BindCommand; a new family adds its
+// declaration here and its call in RegisterAllCommandFamilies (app/command_registry.cpp).
 struct CommandTable;
 
+// The table of every listed command, built on first use from every family.
+const CommandTable& BuiltinCommands();
 void RegisterAllCommandFamilies(CommandTable& t);
 
 void RegisterVariableCommands(CommandTable& t);     // script/variable_commands.cpp
 void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_commands.cpp
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
-void RegisterControlFlowCommands(CommandTable& t);  // script/control_flow_commands.cpp
+void RegisterRunControlCommands(CommandTable& t);   // script/run_control_commands.cpp
 void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
 void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp
 void RegisterConditionCommands(CommandTable& t);    // script/condition_commands.cpp
-void RegisterArithmeticCommands(CommandTable& t);  // script/arithmetic_commands.cpp
-void RegisterRandomCommands(CommandTable& t);      // script/random_commands.cpp
-void RegisterTrigCommands(CommandTable& t);        // script/trig_commands.cpp
-void RegisterStringCommands(CommandTable& t);      // script/string_commands.cpp
-void RegisterQueryCommands(CommandTable& t);       // script/query_commands.cpp
+void RegisterArithmeticCommands(CommandTable& t);   // script/arithmetic_commands.cpp
+void RegisterRandomCommands(CommandTable& t);       // script/random_commands.cpp
+void RegisterTrigCommands(CommandTable& t);         // script/trig_commands.cpp
+void RegisterStringCommands(CommandTable& t);       // script/string_commands.cpp
+void RegisterQueryCommands(CommandTable& t);        // script/query_commands.cpp
 void RegisterArchiveCommands(CommandTable& t);      // archive/archive_commands.cpp
 void RegisterFileCommands(CommandTable& t);         // script/file_commands.cpp
 void RegisterCsvCommands(CommandTable& t);          // script/csv_commands.cpp

@@ -1,10 +1,12 @@
-#include "script/command_families.h"
+#include "app/command_registry.h"
+
+#include "script/command_table.h"
 
 void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterVariableCommands(t);
   RegisterDefineBlockCommands(t);
   RegisterAssignmentCommands(t);
-  RegisterControlFlowCommands(t);
+  RegisterRunControlCommands(t);
   RegisterPictureCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
@@ -22,4 +24,9 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterIniRegistryCommands(t);
   RegisterDialogCommands(t);
   RegisterProgramCommands(t);
+}
+
+const CommandTable& BuiltinCommands() {
+  static const CommandTable table = BuildCommandTable(RegisterAllCommandFamilies);
+  return table;
 }

@@ -1,28 +1,12 @@
-#include "platform/process_services.h"
+#include "platform/native_modules.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/sjis.h"
 
 namespace {
-
-std::string g_temp_dir;
-std::mutex g_temp_mutex;
-int g_lock_fd = -1;
-
-struct TempDirRemover {
-  ~TempDirRemover() { RemovePrivateTempDir(); }
-} g_temp_dir_remover;
 
 struct BuiltinModule {
   std::string name;
@@ -47,64 +31,6 @@ std::string LowerAscii(std::string s) {
 }
 
 }  // namespace
-
-const std::string& PrivateTempDir() {
-  std::lock_guard<std::mutex> lock(g_temp_mutex);
-  if (g_temp_dir.empty()) {
-    const char* base = getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/morvane-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data())) {
-      chmod(name.data(), 0700);
-      g_temp_dir = name.data();
-    }
-  }
-  return g_temp_dir;
-}
-
-void RemovePrivateTempDir() {
-  std::lock_guard<std::mutex> lock(g_temp_mutex);
-  if (g_temp_dir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(g_temp_dir, ec);
-  g_temp_dir.clear();
-}
-
-bool AcquireInstanceLock(const std::string& lock_file_path) {
-  if (g_lock_fd >= 0) return true;
-  // A folder is locked as itself (no file is made in it); anything else is a lock file.
-  struct stat st;
-  bool is_dir = stat(lock_file_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  int fd = is_dir ? open(lock_file_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                  : open(lock_file_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // a folder we cannot write to must not keep the game from starting
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
-  }
-  g_lock_fd = fd;
-  return true;
-}
-
-void ReleaseInstanceLock() {
-  if (g_lock_fd < 0) return;
-  flock(g_lock_fd, LOCK_UN);
-  close(g_lock_fd);
-  g_lock_fd = -1;
-}
-
-std::string DefaultInstanceLockPath() {
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  std::string dir = runtime && *runtime ? runtime : "/tmp";
-  return dir + "/morvane-" + std::to_string(getuid()) + ".lock";
-}
-
-bool ChangeToGameFolder(const std::string& host_path) {
-  if (chdir(host_path.c_str()) != 0) return false;
-  InvalidateDirectoryCache();
-  return true;
-}
 
 void RegisterBuiltinModule(const std::string& dll_name_lower, ModuleEntries entries) {
   for (auto& m : BuiltinModules())

@@ -1,11 +1,10 @@
-#include "script/reset.h"
+#include "script/script_reset.h"
 
 #include "app/engine_state.h"
-#include "gfx/picture_load_state.h"
-#include "archive/archive_open.h"
+#include "app/message_pump.h"
 #include "script/csv_file.h"
 
-void ResetScriptStateForCycle(EngineState& s) {
+void ResetScriptForCycle(EngineState& s) {
   s.labels.entries.clear();
   s.labels.by_name.clear();
   Variables& v = s.vars;
@@ -19,15 +18,30 @@ void ResetScriptStateForCycle(EngineState& s) {
   v.limited.clear();
   s.dispatch = DispatchState{};
   s.calls.depth = 0;
-  ResetPictureLoadSettings(s.pictures);
   s.diagnostics.debug_log = 0;
-  ResetArchiveStateForCycle(s);
   CloseCsvFile(s);
+  s.random.state = NowMs(s);
 }
 
-void ResetScriptStateForExecution(EngineState& s) {
+void ResetScriptForExecution(EngineState& s) {
+  CloseCsvFile(s);
   s.calls.depth = 0;
   s.subroutines = SubroutineState{};
   s.dispatch.saving_on = 0;
-  CloseCsvFile(s);
+}
+
+void ClearLocalVariables(EngineState& s) {
+  Variables& v = s.vars;
+  for (int32_t i = 0; i < v.global_boundary && i < kVariableStorage; ++i) {
+    v.num[i] = 0;
+    v.str[i].clear();
+  }
+}
+
+void ClearGlobalVariables(EngineState& s) {
+  Variables& v = s.vars;
+  for (int32_t i = v.global_boundary; i < kVariableCount; ++i) {
+    v.num[i] = 0;
+    v.str[i].clear();
+  }
 }

@@ -1,4 +1,4 @@
-#include "script/command_line.h"
+#include "script/program_arguments.h"
 
 #include <algorithm>
 

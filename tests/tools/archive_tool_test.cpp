@@ -12,7 +12,7 @@
 #include "archive/archive_builders.h"
 #include "archive/archive_open.h"
 #include "archive/archive_test_support.h"
-#include "archive/archive_tool.h"
+#include "archive_tool.h"
 #include "archive/resource_lookup.h"
 #include "archive/spb.h"
 #include "gfx/bmp_codec.h"

@@ -1,4 +1,4 @@
-#include "archive/archive_tool.h"
+#include "archive_tool.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +15,7 @@
 #include "archive/spb.h"
 #include "gfx/bmp_codec.h"
 #include "platform/files.h"
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
 #include "platform/sjis.h"
 #include "script/script_buffer.h"
 

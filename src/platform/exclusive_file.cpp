@@ -1,4 +1,4 @@
-#include "platform/new_files.h"
+#include "platform/exclusive_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

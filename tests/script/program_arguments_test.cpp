@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "script/command_line.h"
+#include "script/program_arguments.h"
 #include "support/engine_harness.h"
 
 namespace {
 
-TEST(CommandLine, SplitsProgramAndArguments) {
+TEST(ProgramArguments, SplitsProgramAndArguments) {
   struct Case {
     const char* line;  // UTF-8, converted to Shift_JIS
     std::vector<std::string> args;

@@ -2,7 +2,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
-#include "script/command_families.h"
+#include "app/command_registry.h"
 #include "script/command_table.h"
 
 namespace {
@@ -21,7 +21,7 @@ void cmd_end(EngineState& s) { EndProgram(s, kExitNormal); }
 
 }  // namespace
 
-void RegisterControlFlowCommands(CommandTable& t) {
+void RegisterRunControlCommands(CommandTable& t) {
   BindCommand(t, "reset", cmd_reset);
   BindCommand(t, "definereset", cmd_definereset);
   BindCommand(t, "end", cmd_end);

@@ -1,0 +1,109 @@
+#include "app/engine_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kUsage[] =
+    "usage: morvane [options] [GAMEDIR]\n"
+    "Runs the game in GAMEDIR (default: the current folder).\n"
+    "\n"
+    "options:\n"
+    "  --headless          no window, no audio device, virtual clock\n"
+    "  --max-time MS       headless: stop with exit status 3 when virtual time passes MS\n"
+    "  --max-statements N  headless: stop with exit status 3 after N interpreter steps\n"
+    "  --dump-state FILE   on exit, write variables that are not at their defaults to FILE:\n"
+    "                      one a line, %N=value then $N=text (UTF-8), in ascending order\n"
+    "  --input FILE        headless: timed input events, one a line: \"<ms> <event>\" with\n"
+    "                      click, rclick, move X Y, wheel N, key NAME, keydown NAME,\n"
+    "                      keyup NAME, close, menu ID (times in virtual milliseconds)\n"
+    "  --answer A          headless: answer of the next message box: yes, no, ok or cancel\n"
+    "                      (repeatable; answers are used in order)\n"
+    "  --ini-folder DIR    where getini finds ini files named without a folder (the\n"
+    "                      system folder of the original platform; default: none)\n"
+    "  --help              show this text\n"
+    "\n"
+    "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
+    "message go to stderr, first as one line \"caption: message\"), 2 for a bad command line,\n"
+    "3 when a headless limit ran out, 255 when the script's global-variable option is out of\n"
+    "range.\n"
+    "\n"
+    "headless runs never open documents or URLs: the shell command prints \"[shell] TARGET\"\n"
+    "to stderr instead of starting xdg-open; programs started with winexec do run.\n";
+
+bool ParseAnswer(const char* text, int32_t& out) {
+  if (!std::strcmp(text, "yes")) out = kIdYes;
+  else if (!std::strcmp(text, "no")) out = kIdNo;
+  else if (!std::strcmp(text, "ok")) out = kIdOk;
+  else if (!std::strcmp(text, "cancel")) out = kIdCancel;
+  else return false;
+  return true;
+}
+
+// A non-negative decimal number and nothing else.
+bool ParseCount(const char* text, int64_t& out) {
+  if (!*text) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (!end || *end || v < 0) return false;
+  out = v;
+  return true;
+}
+
+CommandLine Fail(std::string text) {
+  CommandLine result;
+  result.exit_status = kExitUsage;
+  result.error_text = std::move(text);
+  return result;
+}
+
+}  // namespace
+
+const char* EngineUsage() { return kUsage; }
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  EngineOptions& options = result.options;
+  bool have_dir = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    // Options that take a value: the next argument, whatever it looks like.
+    const char* value = nullptr;
+    if (a == "--max-time" || a == "--max-statements" || a == "--dump-state" || a == "--ini-folder" ||
+        a == "--input" || a == "--answer") {
+      if (i + 1 >= argc) return Fail("morvane: " + a + " needs a value\n" + kUsage);
+      value = argv[++i];
+    }
+    if (a == "--help" || a == "-h") {
+      CommandLine help;
+      help.out_text = kUsage;
+      return help;
+    } else if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--max-time") {
+      if (!ParseCount(value, options.max_time_ms)) return Fail("morvane: bad --max-time\n");
+    } else if (a == "--max-statements") {
+      if (!ParseCount(value, options.max_statements)) return Fail("morvane: bad --max-statements\n");
+    } else if (a == "--dump-state") {
+      options.dump_state_path = value;
+    } else if (a == "--ini-folder") {
+      options.ini_folder = value;
+    } else if (a == "--input") {
+      options.input_path = value;
+    } else if (a == "--answer") {
+      int32_t answer;
+      if (!ParseAnswer(value, answer)) return Fail("morvane: --answer takes yes, no, ok or cancel\n");
+      options.answers.push_back(answer);
+    } else if (!a.empty() && a[0] == '-') {
+      return Fail("morvane: unknown option " + a + "\n" + kUsage);
+    } else if (!have_dir) {
+      options.game_dir = a;
+      have_dir = true;
+    } else {
+      return Fail(std::string("morvane: only one game folder\n") + kUsage);
+    }
+  }
+  result.run = true;
+  return result;
+}
