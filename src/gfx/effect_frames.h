@@ -10,6 +10,7 @@
 // "Wait until t" below means: sleep until t ms have passed since the step began.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "gfx/pixel_rect.h"
@@ -86,3 +87,8 @@ EffectEnd RunHold(EffectRun& run);
 // the whole scratch, brightened, and laid over new with opacity 64. Ends with old, new and the
 // background white.
 EffectEnd RunFlushout(EffectRun& run, Surface& background);
+
+// Kind 99: an effect module's entry, called once with views of the window, old and new, the
+// rectangle, the module's parameter text and the duration; the pace is offered to it as its host.
+// Completed unless the pace ended it.
+EffectEnd RunEffectModule(EffectRun& run, void* entry, const std::string& parameter);

@@ -2,6 +2,8 @@
 // frame the routine shows.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <random>
 
@@ -424,6 +426,34 @@ TEST(EffectFrames, FlushoutStretchesTheCentreOfTheOldFrame) {
       EXPECT_EQ(got.b, MulTableAt(std::min(255, o.b + 32), 64)) << x << "," << y;
       EXPECT_EQ(got.r, MulTableAt(std::min(255, o.r + 32), 64)) << x << "," << y;
     }
+}
+
+// The test module wipes the new frame in from the left or right in as many steps as its
+// parameter says; what it draws reaches the window only through the host's show.
+TEST(EffectFrames, ModuleDrawsThroughTheViewsAndTheHost) {
+  void* module = dlopen(MORVANE_TEST_EFFECT_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(module, nullptr) << dlerror();
+  void* entry = dlsym(module, "Effect");
+  ASSERT_NE(entry, nullptr);
+  std::mt19937 rng(16);
+  EffectBench b(20, 6, 400, rng);
+  const Surface old_frame = b.old_frame;
+  b.run.rect = PixelRect{2, 1, 17, 4};
+  const uint32_t start = b.clock;
+  ASSERT_EQ(RunEffectModule(b.run, entry, "r2"), EffectEnd::Completed);
+  ASSERT_EQ(b.frames.size(), 2u);
+  EXPECT_EQ(b.frames[0].changed, (PixelRect{10, 1, 17, 4}));
+  EXPECT_EQ(b.frames[1].at - start, 200u);
+  PixelRect right_half{10, 1, 17, 4};
+  EXPECT_TRUE(SameInside(b.frames[0].window, b.new_frame, right_half));
+  EXPECT_TRUE(SameOutside(b.frames[0].window, old_frame, right_half));
+  EXPECT_TRUE(SameInside(b.frames[1].window, b.new_frame, b.run.rect));
+
+  EffectBench cut(20, 6, 400, rng);
+  cut.cut_after = 1;
+  EXPECT_EQ(RunEffectModule(cut.run, entry, "5"), EffectEnd::Cut);
+  EXPECT_EQ(cut.frames.size(), 1u);
+  dlclose(module);
 }
 
 // A pace that says stop ends every routine after that frame.
