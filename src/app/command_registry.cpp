@@ -8,6 +8,10 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterAssignmentCommands(t);
   RegisterRunControlCommands(t);
   RegisterPictureCommands(t);
+  RegisterSceneCommands(t);
+  RegisterQuakeCommands(t);
+  RegisterDrawCommands(t);
+  RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
   RegisterLoopCommands(t);

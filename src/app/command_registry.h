@@ -13,6 +13,10 @@ void RegisterDefineBlockCommands(CommandTable& t);  // script/define_block_comma
 void RegisterAssignmentCommands(CommandTable& t);   // script/assignment_commands.cpp
 void RegisterRunControlCommands(CommandTable& t);   // script/run_control_commands.cpp
 void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
+void RegisterSceneCommands(CommandTable& t);        // gfx/scene_commands.cpp
+void RegisterQuakeCommands(CommandTable& t);        // gfx/quake_commands.cpp
+void RegisterDrawCommands(CommandTable& t);         // gfx/draw_commands.cpp
+void RegisterPictureToolCommands(CommandTable& t);  // gfx/picture_tool_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
 void RegisterLoopCommands(CommandTable& t);         // script/loop_commands.cpp

@@ -20,6 +20,12 @@ const char kUsage[] =
     "                      keyup NAME, close, menu ID (times in virtual milliseconds)\n"
     "  --answer A          headless: answer of the next message box: yes, no, ok or cancel\n"
     "                      (repeatable; answers are used in order)\n"
+    "  --screenshot FILE   when the run ends (whatever the exit status), write what the\n"
+    "                      window shows to FILE: a 24-bit RGB PNG of the screen size\n"
+    "  --screenshot-at MS FILE\n"
+    "                      write what the window shows to FILE when the clock first\n"
+    "                      reaches MS milliseconds since the start (virtual time when\n"
+    "                      headless); repeatable\n"
     "  --ini-folder DIR    where getini finds ini files named without a folder (the\n"
     "                      system folder of the original platform; default: none)\n"
     "  --help              show this text\n"
@@ -71,7 +77,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     // Options that take a value: the next argument, whatever it looks like.
     const char* value = nullptr;
     if (a == "--max-time" || a == "--max-statements" || a == "--dump-state" || a == "--ini-folder" ||
-        a == "--input" || a == "--answer") {
+        a == "--input" || a == "--answer" || a == "--screenshot") {
       if (i + 1 >= argc) return Fail("morvane: " + a + " needs a value\n" + kUsage);
       value = argv[++i];
     }
@@ -89,6 +95,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.dump_state_path = value;
     } else if (a == "--ini-folder") {
       options.ini_folder = value;
+    } else if (a == "--screenshot") {
+      options.screenshot_path = value;
+    } else if (a == "--screenshot-at") {
+      if (i + 2 >= argc) return Fail("morvane: --screenshot-at needs a time and a file\n" + std::string(kUsage));
+      TimedScreenshot shot;
+      if (!ParseCount(argv[++i], shot.at_ms)) return Fail("morvane: bad --screenshot-at time\n");
+      shot.path = argv[++i];
+      options.screenshots_at.push_back(shot);
     } else if (a == "--input") {
       options.input_path = value;
     } else if (a == "--answer") {

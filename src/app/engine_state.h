@@ -11,7 +11,13 @@
 #include "app/main_app.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
+#include "app/screenshots.h"
+#include "gfx/effect.h"
 #include "gfx/picture_load_state.h"
+#include "gfx/scene_state.h"
+#include "gfx/sprite_state.h"
+#include "gfx/window_image.h"
+#include "input/button_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
@@ -61,6 +67,12 @@ struct EngineState {
   DispatchState dispatch;
   NameLogs logs;
   PictureLoadState pictures;
+  SceneState scene;             // background, standing pictures, layer switches, DirtyRect
+  SpriteState sprites;          // both sprite families
+  WindowImage window_image;     // what the main window shows
+  EffectState effects;          // the effect table
+  ButtonState buttons;          // the button picture
+  ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage

@@ -2,7 +2,9 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/screenshots.h"
 #include "app/window_proc.h"
+#include "gfx/present_pacing.h"
 #include "platform/headless_backend.h"
 
 namespace {
@@ -33,9 +35,11 @@ void CheckTimeLimit(EngineState& s) {
 
 int32_t PumpMessage(EngineState& s) {
   CheckTimeLimit(s);
+  PresentWindowIfDue(s);
   FillQueue(s);
   if (s.messages.pending.empty()) {
     s.platform->IdleTick();
+    TakeDueScreenshots(s);
     return 0;
   }
   PlatformMessage m = s.messages.pending.front();
@@ -60,6 +64,7 @@ uint32_t NowMs(EngineState& s) { return s.platform->NowMs(); }
 
 void SleepMs(EngineState& s, uint32_t ms) {
   s.platform->SleepMs(ms);
+  TakeDueScreenshots(s);
   CheckTimeLimit(s);
 }
 

@@ -48,7 +48,9 @@ void ResetSubsystemsForCycle(EngineState& s) {
 void ResetCycle(EngineState& s) {
   ResetSubsystemsForCycle(s);
   LoadScript(s);
-  // TODO(scene): the screen-sized surfaces are recreated here at the current screen size.
+  // The screen-sized surfaces recreated at the screen size the script chose, and the scene's
+  // defaults that depend on it.
+  ResetSceneForCycle(s);
   ClearLocalVariables(s);
   // TODO(save): the global variables come from the global save file; until then they start
   // cleared like the local ones.
@@ -70,8 +72,8 @@ void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
   ResetWaitModesForExecution(s);
-  // TODO(text), TODO(scene): the per-game state of the text window, sprites and effects gets
-  // its defaults here (ResetXForExecution), then the screen goes black.
+  // TODO(text): the per-game state of the text window gets its defaults here.
+  ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -87,6 +89,7 @@ int RunEngineWithState(EngineState& s) {
       throw EngineExit{kExitNormal};
     }
     s.random.state = NowMs(s);
+    StartScreenshotClock(s);
     if (!s.platform->CreateMainWindow(s.screen.width, s.screen.height)) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
@@ -101,6 +104,7 @@ int RunEngineWithState(EngineState& s) {
     code = e.code;
   }
   if (!s.options.dump_state_path.empty()) WriteStateDump(s, s.options.dump_state_path);
+  WriteFinalScreenshot(s);
   ReleaseInstanceLock();
   return code;
 }
@@ -114,13 +118,22 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   EngineState* s = &state;
   RegisterPngModule();
   s->options = options;
-  // The dump and the ini folder are named relative to where the runner was started, not to the
-  // game folder.
-  if (!options.dump_state_path.empty()) {
-    std::string absolute = AbsoluteHostPath(options.dump_state_path);
-    if (!absolute.empty()) s->options.dump_state_path = absolute;
-  }
+  // The dump, the screenshots and the ini folder are named relative to where the runner was
+  // started, not to the game folder.
+  auto absolute = [](std::string& path) {
+    if (path.empty()) return;
+    std::string full = AbsoluteHostPath(path);
+    if (!full.empty()) path = full;
+  };
+  absolute(s->options.dump_state_path);
+  absolute(s->options.screenshot_path);
+  for (TimedScreenshot& shot : s->options.screenshots_at) absolute(shot.path);
   s->options.ini_folder = AbsoluteHostPath(options.ini_folder);
+  // A run that ends before the engine starts still leaves its (black) final screenshot.
+  auto end_early = [s](int code) {
+    WriteFinalScreenshot(*s);
+    return code;
+  };
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;
@@ -129,11 +142,11 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
       std::string text, error;
       if (!ReadHostFile(options.input_path, text)) {
         std::fprintf(stderr, "morvane: cannot read input file %s\n", options.input_path.c_str());
-        return kExitFatalError;
+        return end_early(kExitFatalError);
       }
       if (!ParseScriptedInput(text, h.inputs, error)) {
         std::fprintf(stderr, "morvane: %s: %s\n", options.input_path.c_str(), error.c_str());
-        return kExitFatalError;
+        return end_early(kExitFatalError);
       }
     }
     s->platform = CreateHeadlessBackend(std::move(h));
@@ -142,12 +155,12 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     s->platform = CreateSdlBackend(&error);
     if (!s->platform) {
       std::fprintf(stderr, "morvane: cannot open the display: %s\n", error.c_str());
-      return kExitFatalError;
+      return end_early(kExitFatalError);
     }
   }
   if (!ChangeToGameFolder(options.game_dir)) {
     std::fprintf(stderr, "morvane: cannot enter game folder %s\n", options.game_dir.c_str());
-    return kExitFatalError;
+    return end_early(kExitFatalError);
   }
   // The headless runner locks the game folder, so that tests of different games run in parallel.
   std::string lock = !options.lock_path.empty() ? options.lock_path
@@ -155,7 +168,7 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
                                                : DefaultInstanceLockPath();
   if (!AcquireInstanceLock(lock)) {
     s->platform->MessageBox(Sjis("同時に二つ実行しないでください"), Sjis("起動エラー"), kMbOk | kMbIconError);
-    return kExitNormal;
+    return end_early(kExitNormal);
   }
   return RunEngineWithState(*s);
 }

@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "gfx/window_image.h"
 
 // The input side of the window: mouse and key flags for the waits, and closing. The menu bar,
 // full-screen switching and the housekeeping of the timer tick come with the window's menus.
@@ -27,6 +28,9 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
       break;
     case MessageKind::KeyDown:
       in.last_key = m.key;
+      break;
+    case MessageKind::Paint:
+      PresentWindowNow(s);
       break;
     case MessageKind::CloseRequest:
     case MessageKind::Quit:

@@ -4,15 +4,11 @@
 #include <cstdint>
 
 #include "app/engine_state.h"
+#include "gfx/pixel_rect.h"
 #include "gfx/surface.h"
 
 // A clip rectangle given by its corners, both inclusive.
-struct ClipRect {
-  int32_t x1 = 0;
-  int32_t y1 = 0;
-  int32_t x2 = 0;
-  int32_t y2 = 0;
-};
+using ClipRect = PixelRect;
 
 // Clip: the given rectangle (or the whole destination), cut to the screen and the destination.
 // A current cell at or above the cell count becomes the last cell (and stays so in `source`).

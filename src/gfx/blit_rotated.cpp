@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/blit_transformed.h"
@@ -33,7 +34,7 @@ const char* RotatedBlitOperationLine(TransMode mode, int32_t blend) {
 }
 
 void DrawSurfaceRotated(Surface& source, Surface& destination, int32_t centre_x, int32_t centre_y, int32_t scale_x,
-                        int32_t scale_y, int32_t angle, int32_t blend) {
+                        int32_t scale_y, int32_t angle, int32_t blend, const PixelRect* clip) {
   DibImage& dst = destination.dib;
   const DibImage& src = source.dib;
   if (src.empty() || dst.empty() || dst.bits_per_pixel() != 24 || source.cells <= 0) return;
@@ -75,6 +76,12 @@ void DrawSurfaceRotated(Surface& source, Surface& destination, int32_t centre_x,
   walk.bottom = int64_t{centre_y} + radius;
   CutToRange(walk.left, walk.right, dst.width);
   CutToRange(walk.top, walk.bottom, dst.height);
+  if (clip != nullptr) {
+    walk.left = std::max<int64_t>(walk.left, clip->x1);
+    walk.top = std::max<int64_t>(walk.top, clip->y1);
+    walk.right = std::min<int64_t>(walk.right, int64_t{clip->x2} + 1);
+    walk.bottom = std::min<int64_t>(walk.bottom, int64_t{clip->y2} + 1);
+  }
   if (walk.left >= walk.right || walk.top >= walk.bottom) return;
 
   const double dx0 = static_cast<double>(walk.left - centre_x);

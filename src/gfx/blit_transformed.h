@@ -3,6 +3,7 @@
 // fixed-point source position incrementally.
 #include <cstdint>
 
+#include "gfx/pixel_rect.h"
 #include "gfx/surface.h"
 
 enum class RotatedBlend : int32_t { Normal = 0, Add = 1, Subtract = 2 };
@@ -11,9 +12,10 @@ enum class RotatedBlend : int32_t { Normal = 0, Add = 1, Subtract = 2 };
 // on screen) about its centre, placed at (centre_x, centre_y) of a 24-bit destination. Blend 1
 // adds, 2 subtracts, anything else blends normally. The source's alpha is the opacity (-1 and
 // values above 255 count as 255). A zero scale draws nothing. Writes "start!" and the operation
-// to the debugger channel before drawing.
+// to the debugger channel before drawing. With a clip (inclusive corners), only the pixels inside
+// it are written.
 void DrawSurfaceRotated(Surface& source, Surface& destination, int32_t centre_x, int32_t centre_y, int32_t scale_x,
-                        int32_t scale_y, int32_t angle, int32_t blend);
+                        int32_t scale_y, int32_t angle, int32_t blend, const PixelRect* clip = nullptr);
 
 // Draws the source's current cell through the 2 x 2 matrix (entries in thousandths) about
 // (centre_x, centre_y). The source is drawn as an ALPHA picture and its mode is set to ALPHA;

@@ -88,6 +88,8 @@ class PlatformBackend {
   virtual void DestroyMainWindow() = 0;
   // Shows a frame: bottom-up rows of BGR24 pixels with the given stride in bytes.
   virtual void PresentFrame(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride) = 0;
+  // Refresh rate of the display showing the window, in Hz; frames are sent at most this often.
+  virtual int32_t DisplayRefreshHz() { return 60; }
 
   // MessageBoxA: texts in Shift_JIS; returns kIdOk, kIdCancel, kIdYes or kIdNo.
   virtual int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) = 0;

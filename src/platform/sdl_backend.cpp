@@ -200,6 +200,13 @@ class SdlBackend final : public PlatformBackend {
     return pressed;
   }
 
+  int32_t DisplayRefreshHz() override {
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+  }
+
   int32_t ScreenBitsPerPixel() override {
     int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
     if (display < 0) display = 0;

@@ -18,7 +18,9 @@ CommandLine Parse(std::vector<const char*> args) {
 
 TEST(CommandLineOptions, EveryOptionFillsItsField) {
   CommandLine c = Parse({"--headless", "--max-time", "1500", "--max-statements", "0", "--dump-state", "out.txt",
-                         "--input", "in.txt", "--answer", "yes", "--answer", "cancel", "--ini-folder", "sys", "game"});
+                         "--input", "in.txt", "--answer", "yes", "--answer", "cancel", "--ini-folder", "sys",
+                         "--screenshot", "end.png", "--screenshot-at", "250", "a.png", "--screenshot-at", "0", "b.png",
+                         "game"});
   ASSERT_TRUE(c.run) << c.error_text;
   EXPECT_EQ(c.exit_status, kExitNormal);
   EXPECT_EQ(c.out_text + c.error_text, "");
@@ -31,6 +33,12 @@ TEST(CommandLineOptions, EveryOptionFillsItsField) {
   EXPECT_EQ(o.answers, (std::vector<int32_t>{kIdYes, kIdCancel}));
   EXPECT_EQ(o.ini_folder, "sys");  // made absolute by RunEngine, before it enters the game folder
   EXPECT_EQ(o.game_dir, "game");
+  EXPECT_EQ(o.screenshot_path, "end.png");
+  ASSERT_EQ(o.screenshots_at.size(), 2u);
+  EXPECT_EQ(o.screenshots_at[0].at_ms, 250);
+  EXPECT_EQ(o.screenshots_at[0].path, "a.png");
+  EXPECT_EQ(o.screenshots_at[1].at_ms, 0);
+  EXPECT_EQ(o.screenshots_at[1].path, "b.png");
 }
 
 TEST(CommandLineOptions, DefaultsWithoutArguments) {
@@ -82,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"TrailingJunk", {"--max-time", "10ms"}, "morvane: bad --max-time\n"},
         BadCommandLine{"EmptyCount", {"--max-statements", ""}, "morvane: bad --max-statements\n"},
         BadCommandLine{"UnknownAnswer", {"--answer", "maybe"}, "morvane: --answer takes yes, no, ok or cancel\n"},
+        BadCommandLine{"ScreenshotAtWithoutFile", {"--screenshot-at", "100"},
+                       "morvane: --screenshot-at needs a time and a file\n" + kUsageText},
+        BadCommandLine{"ScreenshotAtBadTime", {"--screenshot-at", "soon", "a.png"}, "morvane: bad --screenshot-at time\n"},
+        BadCommandLine{"MissingScreenshot", {"--screenshot"}, "morvane: --screenshot needs a value\n" + kUsageText},
         BadCommandLine{"UnknownOption", {"--fullscreen"}, "morvane: unknown option --fullscreen\n" + kUsageText},
         BadCommandLine{"TwoGameFolders", {"a", "b"}, "morvane: only one game folder\n" + kUsageText}),
     [](const testing::TestParamInfo<BadCommandLine>& param) { return std::string(param.param.name); });

@@ -60,7 +60,7 @@ TEST(Dispatcher, PhaseRulesPrefixesAndUnknownWords) {
       {GameScript("", "MOV %0,1\nEnd\n"), 0, ""},
       {"*define\nこんにちは\n", 1, "定義ブロックエラー: *defineブロックには、表示文はおけません。"},
       {"*define\n;comment\n*label\ngame\n*start\nend\n", 0, ""},
-      {GameScript("", "bg \"a.bmp\",1\n"), 1, "命令エラー: 命令\"bg\"はこの版ではまだ使えません。"},
+      {GameScript("", "avi \"a.avi\",1\n"), 1, "命令エラー: 命令\"avi\"はこの版ではまだ使えません。"},
   };
   for (const auto& c : cases) {
     GameRun run = RunGame({{"0.txt", c.script}});

@@ -89,7 +89,7 @@ TEST(TintRect, MultipliesEachChannel) {
 TEST(FillAndCopy, FillCutsToThePicture) {
   Surface s = MakeSurface(4, 3);
   FillAll(s, {1, 1, 1});
-  FillSurfaceRect(s, PixelRect{2, 1, 10, 2}, 0x112233);  // right and bottom exclusive
+  FillSurfaceRect(s, PixelRect{2, 1, 10, 1}, 0x112233);  // corners inclusive
   EXPECT_EQ(GetPixel(s, 2, 1), (Bgr{0x33, 0x22, 0x11}));
   EXPECT_EQ(GetPixel(s, 3, 1), (Bgr{0x33, 0x22, 0x11}));
   EXPECT_EQ(GetPixel(s, 1, 1), (Bgr{1, 1, 1}));
