@@ -11,6 +11,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSceneCommands(t);
   RegisterQuakeCommands(t);
   RegisterDrawCommands(t);
+  RegisterEffectCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
