@@ -12,6 +12,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterQuakeCommands(t);
   RegisterDrawCommands(t);
   RegisterEffectCommands(t);
+  RegisterSpriteCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
