@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/run_loop.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 
 extern "C" {

@@ -14,8 +14,8 @@
 #include "archive/mva_format.h"
 #include "archive/spb.h"
 #include "gfx/bmp_codec.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 #include "script/script_buffer.h"
 
@@ -25,12 +25,6 @@ namespace {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
 }
 
 struct SourceFile {

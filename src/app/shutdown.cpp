@@ -10,9 +10,8 @@
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
-  // errorsave hook: when s.diagnostics.error_save is set, the game is saved to slot 999 here,
-  // before the report is built. Saving to a slot arrives with the save files; until then the
-  // flag is recorded and nothing is saved.
+  // TODO(save): when s.diagnostics.error_save is set, the game is saved to slot 999 here, before
+  // the report is built; until saving to slots exists the flag is only recorded.
   std::string text = FormatFatalErrorText(s, message_sjis);
   s.last_error = {caption_sjis, message_sjis, text};
   if (s.platform) {

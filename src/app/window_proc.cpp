@@ -4,8 +4,9 @@
 #include "app/fatal_error.h"
 #include "gfx/window_image.h"
 
-// The input side of the window: mouse and key flags for the waits, and closing. The menu bar,
-// full-screen switching and the housekeeping of the timer tick come with the window's menus.
+// The input side of the window: mouse and key flags for the waits, and closing.
+// TODO(window): the menu bar, full-screen switching, the close confirmation and the
+// housekeeping of the timer tick.
 void WindowProcedure(EngineState& s, const PlatformMessage& m) {
   InputFlags& in = s.input;
   switch (m.kind) {

@@ -1,12 +1,12 @@
 // mva, mv2, mv3, mvadir, addmvadir, arc, spi, soundpressplgin: the define block's archive and
 // plug-in settings.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/archive_names.h"
-#include "app/command_registry.h"
+#include "platform/sjis.h"
 #include "script/command_table.h"
 #include "script/scanner.h"
-#include "platform/sjis.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "archive/archive_names.h"
 #include "archive/entry_reader.h"
 #include "archive/plugin_interface.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 
 bool SplitPluginEntry(const std::string& entry, std::string& left, std::string& right) {

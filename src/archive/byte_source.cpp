@@ -32,26 +32,30 @@ bool SequentialReader::Byte(uint8_t& out) {
   return true;
 }
 
+bool SequentialReader::Bytes(uint8_t* out, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!Byte(out[i])) return false;
+  return true;
+}
+
 bool SequentialReader::BigEndian16(uint32_t& out) {
-  uint8_t a, b;
-  if (!Byte(a) || !Byte(b)) return false;
-  out = (uint32_t{a} << 8) | b;
+  uint8_t b[2];
+  if (!Bytes(b, 2)) return false;
+  out = LoadBigEndian16(b);
   return true;
 }
 
 bool SequentialReader::BigEndian32(uint32_t& out) {
   uint8_t b[4];
-  for (uint8_t& x : b)
-    if (!Byte(x)) return false;
-  out = (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+  if (!Bytes(b, 4)) return false;
+  out = LoadBigEndian32(b);
   return true;
 }
 
 bool SequentialReader::LittleEndian32(uint32_t& out) {
   uint8_t b[4];
-  for (uint8_t& x : b)
-    if (!Byte(x)) return false;
-  out = (uint32_t{b[3]} << 24) | (uint32_t{b[2]} << 16) | (uint32_t{b[1]} << 8) | b[0];
+  if (!Bytes(b, 4)) return false;
+  out = LoadLittleEndian32(b);
   return true;
 }
 

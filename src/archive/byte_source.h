@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/files.h"
 
 class ByteSource {
@@ -58,6 +59,7 @@ class SequentialReader {
 
  private:
   bool Fill();
+  bool Bytes(uint8_t* out, size_t count);
   const ByteSource& source_;
   int64_t position_;
   std::vector<uint8_t> buffer_;
@@ -71,15 +73,3 @@ enum class ScanEnd {
   Stopped,   // the visitor asked to stop (usually: found)
   Broken,    // a field could not be read or was out of bounds
 };
-
-// Appends big- and little-endian fields byte by byte (archive writers).
-inline void PutBigEndian16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-  out.push_back(static_cast<char>(v & 0xFF));
-}
-inline void PutBigEndian32(std::string& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-inline void PutLittleEndian32(std::string& out, uint32_t v) {
-  for (int shift = 0; shift <= 24; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}

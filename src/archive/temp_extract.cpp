@@ -8,8 +8,8 @@
 #include "archive/mva_lookup.h"
 #include "archive/resource_lookup.h"
 #include "platform/exclusive_file.h"
-#include "platform/temp_folder.h"
 #include "platform/sjis.h"
+#include "platform/temp_folder.h"
 
 namespace {
 

@@ -3,47 +3,35 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace {
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
-
-void AppendU16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void AppendU32(std::string& out, uint32_t v) {
-  AppendU16(out, v & 0xFFFF);
-  AppendU16(out, v >> 16);
-}
+int32_t LoadLittleEndianI32(const uint8_t* p) { return static_cast<int32_t>(LoadLittleEndian32(p)); }
 
 BmpFileHeader ParseFileHeader(const uint8_t* p) {
   BmpFileHeader h;
-  h.type = ReadU16(p);
-  h.size = ReadU32(p + 2);
-  h.reserved1 = ReadU16(p + 6);
-  h.reserved2 = ReadU16(p + 8);
-  h.off_bits = ReadU32(p + 10);
+  h.type = LoadLittleEndian16(p);
+  h.size = LoadLittleEndian32(p + 2);
+  h.reserved1 = LoadLittleEndian16(p + 6);
+  h.reserved2 = LoadLittleEndian16(p + 8);
+  h.off_bits = LoadLittleEndian32(p + 10);
   return h;
 }
 
 BmpInfoHeader ParseInfoHeader(const uint8_t* p) {
   BmpInfoHeader h;
-  h.size = ReadU32(p);
-  h.width = ReadI32(p + 4);
-  h.height = ReadI32(p + 8);
-  h.planes = ReadU16(p + 12);
-  h.bit_count = ReadU16(p + 14);
-  h.compression = ReadU32(p + 16);
-  h.size_image = ReadU32(p + 20);
-  h.x_pels_per_meter = ReadI32(p + 24);
-  h.y_pels_per_meter = ReadI32(p + 28);
-  h.clr_used = ReadU32(p + 32);
-  h.clr_important = ReadU32(p + 36);
+  h.size = LoadLittleEndian32(p);
+  h.width = LoadLittleEndianI32(p + 4);
+  h.height = LoadLittleEndianI32(p + 8);
+  h.planes = LoadLittleEndian16(p + 12);
+  h.bit_count = LoadLittleEndian16(p + 14);
+  h.compression = LoadLittleEndian32(p + 16);
+  h.size_image = LoadLittleEndian32(p + 20);
+  h.x_pels_per_meter = LoadLittleEndianI32(p + 24);
+  h.y_pels_per_meter = LoadLittleEndianI32(p + 28);
+  h.clr_used = LoadLittleEndian32(p + 32);
+  h.clr_important = LoadLittleEndian32(p + 36);
   return h;
 }
 
@@ -61,7 +49,7 @@ void ConvertRow(int32_t depth, const uint8_t* in, uint8_t* out, int32_t width) {
     case 8: std::memcpy(out, in, static_cast<size_t>(width)); break;
     case 16:
       for (int32_t x = 0; x < width; ++x, out += 3) {
-        const uint32_t v = ReadU16(in + 2 * static_cast<size_t>(x));
+        const uint32_t v = LoadLittleEndian16(in + 2 * static_cast<size_t>(x));
         out[0] = Expand5(v & 31);
         out[1] = Expand5((v >> 5) & 31);
         out[2] = Expand5((v >> 10) & 31);
@@ -154,23 +142,23 @@ std::string EncodeBmp(const DibImage& dib) {
 
   std::string out;
   out.reserve(file_size);
-  AppendU16(out, kBmpSignature);
-  AppendU32(out, file_size);
-  AppendU16(out, 0);
-  AppendU16(out, 0);
-  AppendU32(out, pixels_at);
+  PutLittleEndian16(out, kBmpSignature);
+  PutLittleEndian32(out, file_size);
+  PutLittleEndian16(out, 0);
+  PutLittleEndian16(out, 0);
+  PutLittleEndian32(out, pixels_at);
 
-  AppendU32(out, kBmpInfoHeaderSize);
-  AppendU32(out, static_cast<uint32_t>(dib.width));
-  AppendU32(out, static_cast<uint32_t>(dib.height));
-  AppendU16(out, 1);
-  AppendU16(out, static_cast<uint32_t>(dib.bits_per_pixel()));
-  AppendU32(out, 0);  // compression
-  AppendU32(out, 0);  // image size
-  AppendU32(out, static_cast<uint32_t>(dib.info_header.x_pels_per_meter));
-  AppendU32(out, static_cast<uint32_t>(dib.info_header.y_pels_per_meter));
-  AppendU32(out, dib.info_header.clr_used != 0 ? entries : 0);
-  AppendU32(out, 0);  // colours important
+  PutLittleEndian32(out, kBmpInfoHeaderSize);
+  PutLittleEndian32(out, static_cast<uint32_t>(dib.width));
+  PutLittleEndian32(out, static_cast<uint32_t>(dib.height));
+  PutLittleEndian16(out, 1);
+  PutLittleEndian16(out, static_cast<uint32_t>(dib.bits_per_pixel()));
+  PutLittleEndian32(out, 0);  // compression
+  PutLittleEndian32(out, 0);  // image size
+  PutLittleEndian32(out, static_cast<uint32_t>(dib.info_header.x_pels_per_meter));
+  PutLittleEndian32(out, static_cast<uint32_t>(dib.info_header.y_pels_per_meter));
+  PutLittleEndian32(out, dib.info_header.clr_used != 0 ? entries : 0);
+  PutLittleEndian32(out, 0);  // colours important
 
   if (entries > 0) out.append(reinterpret_cast<const char*>(dib.palette.data()), 4 * size_t{entries});
   out.append(reinterpret_cast<const char*>(dib.bits.data()), dib.bits.size());

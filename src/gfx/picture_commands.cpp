@@ -1,10 +1,10 @@
 // Picture-loading settings of the define block (transmode, jpegmode, noloaderror) and the
 // placeholder-picture tool command createdummy.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "gfx/bmp_file.h"
 #include "gfx/dummy_picture.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/scanner.h"
 

@@ -14,8 +14,9 @@
 #include "gfx/bmp_file.h"
 #include "gfx/image_tag.h"
 #include "gfx/picture_decoders.h"
-#include "platform/files.h"
+#include "platform/byte_order.h"
 #include "platform/exclusive_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ void LoadSpb(const std::string& bytes, Surface& surface) {
   // The size leads the data (16-bit big-endian width, then height); a picture too large to be
   // used is refused before it is decoded.
   if (bytes.size() >= 4) {
-    const int32_t width = (Bytes(bytes)[0] << 8) | Bytes(bytes)[1];
-    const int32_t height = (Bytes(bytes)[2] << 8) | Bytes(bytes)[3];
+    const int32_t width = LoadBigEndian16(Bytes(bytes));
+    const int32_t height = LoadBigEndian16(Bytes(bytes) + 2);
     if (width > kMaxPictureDimension || height > kMaxPictureDimension) return;
   }
   DecodedPicture picture;

@@ -11,7 +11,7 @@ void BuildTextPicture(EngineState& s, Surface& surface, const TextPictureForm& f
   surface.cells = static_cast<int32_t>(form.colours.size());
   surface.cell_delay = kTextPictureCellDelay;
   surface.loop_mode = kNoAnimationLoopMode;
-  // The glyph renderer for pictures (sprite text font, filtering, shadow and outline modes) is
-  // part of the text window's font code, which this build does not have yet.
+  // TODO(text): the glyph renderer for pictures (sprite text font, filtering, shadow and outline
+  // modes) is part of the text window's font code.
   CommandNotAvailable(s, Sjis("画像タグ:s").c_str());
 }

@@ -22,13 +22,6 @@ using Listing = std::unordered_map<std::string, std::string>;
 std::mutex g_cache_mutex;
 std::unordered_map<std::string, Listing> g_listings;
 
-std::string LowerAsciiUtf8(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
 const Listing& ListingOf(const std::string& dir) {
   auto it = g_listings.find(dir);
   if (it != g_listings.end()) return it->second;
@@ -37,7 +30,7 @@ const Listing& ListingOf(const std::string& dir) {
     while (dirent* e = readdir(d)) {
       std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      std::string key = LowerAsciiUtf8(name);
+      std::string key = LowerAscii(name);
       // Prefer an exact-case name if two differ only in case; otherwise the first seen.
       listing.emplace(key, name);
     }
@@ -94,7 +87,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 std::optional<std::string> MatchComponent(const std::string& dir, const std::string& name_utf8) {
   if (name_utf8 == "." || name_utf8 == "..") return name_utf8;
   const Listing& listing = ListingOf(dir);
-  std::string key = LowerAsciiUtf8(name_utf8);
+  std::string key = LowerAscii(name_utf8);
   auto it = listing.find(key);
   if (it == listing.end()) return std::nullopt;
   // An exact-case sibling wins over the cached representative.

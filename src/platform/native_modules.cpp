@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ struct ModuleHandle {
   void* native = nullptr;
 };
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return s;
-}
-
 }  // namespace
 
 void RegisterBuiltinModule(const std::string& dll_name_lower, ModuleEntries entries) {
@@ -43,7 +38,7 @@ void RegisterBuiltinModule(const std::string& dll_name_lower, ModuleEntries entr
 
 void* OpenModule(const std::string& dll_name_sjis) {
   // The engine's own modules answer to their DLL name, with or without a "dll\" folder.
-  std::string lower = LowerAscii(dll_name_sjis);
+  std::string lower = SjisLowerAscii(dll_name_sjis);
   for (char& c : lower)
     if (c == '\\') c = '/';
   std::string base = lower.substr(lower.rfind('/') == std::string::npos ? 0 : lower.rfind('/') + 1);

@@ -55,7 +55,7 @@ std::string SjisLowerAscii(std::string_view sjis) {
       ++i;
       continue;
     }
-    if (b >= 'A' && b <= 'Z') out[i] = static_cast<char>(b + 32);
+    out[i] = LowerAsciiChar(out[i]);
   }
   return out;
 }

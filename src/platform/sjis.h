@@ -15,3 +15,11 @@ std::string Utf8ToSjis(std::string_view utf8);
 // Lower-cases ASCII letters only; two-byte characters are left untouched (their second byte is
 // never taken for a letter).
 std::string SjisLowerAscii(std::string_view sjis);
+
+// Lower-cases every ASCII letter byte: for ASCII words and UTF-8 host names, whose multi-byte
+// sequences hold no ASCII bytes. Shift_JIS text goes through SjisLowerAscii instead.
+inline char LowerAsciiChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+inline std::string LowerAscii(std::string text) {
+  for (char& c : text) c = LowerAsciiChar(c);
+  return text;
+}

@@ -2,9 +2,9 @@
 #include <climits>
 #include <vector>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"
@@ -19,7 +19,7 @@ int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<
 
 // Fills one row of the last dimension with exactly (its maximum index + 1) values.
 void cmd_movl(EngineState& s) {
-  if (SkipBlanks(s) != '?') FatalErrorf(s, "エラー", "movlの第一引数は?数字です。");
+  ExpectTargetKind(s, '?', "movlの第一引数は?数字です。", "エラー");
   ++s.script.cursor;
   ArrayRef row = ReadArrayRef(s, ArrayRefMode::Row);
   const ArrayRecord* a = FindArray(s, row.number);

@@ -1,7 +1,8 @@
 // mov and mov3 ... mov10.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
+#include "script/command_targets.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"
@@ -37,9 +38,15 @@ void cmd_mov(EngineState& s) {
   }
 }
 
+constexpr const char* kMovnWrongKind[] = {
+    "mov3の第一引数は数字変数です。", "mov4の第一引数は数字変数です。", "mov5の第一引数は数字変数です。",
+    "mov6の第一引数は数字変数です。", "mov7の第一引数は数字変数です。", "mov8の第一引数は数字変数です。",
+    "mov9の第一引数は数字変数です。", "mov10の第一引数は数字変数です。"};
+
 template <int N>
 void cmd_movn(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "構文エラー", "mov%dの第一引数は数字変数です。", N);
+  static_assert(N >= 3 && N <= 10);
+  ExpectTargetKind(s, '%', kMovnWrongKind[N - 3]);
   ++s.script.cursor;
   int32_t n = ReadNumberTerm(s);
   if (n < 0 || n > kVariableCount - N) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");

@@ -7,8 +7,9 @@
 namespace {
 
 // The right-click subroutine ended a click or page wait early; the wait is repeated by showing
-// "@" or "\" through the display routine. No wait hands control to that subroutine yet, so the
-// pending flag is never set; should it be, the missing display routine is reported.
+// "@" or "\" through the display routine.
+// TODO(waits): no wait hands control to that subroutine yet, so the pending flag is never set;
+// should it be, the missing display routine is reported.
 void RepeatInterruptedWait(EngineState& s) {
   s.subroutines.right_click_pending = 0;
   FatalErrorf(s, "命令エラー", "表示文はこの版ではまだ使えません。");

@@ -6,6 +6,11 @@
 
 struct EngineState;
 
+// Checks the kind of the argument at the cursor ('%' numeric, '$' string, '?' array) before
+// anything else is read; a wrong kind ends with the command's message. The cursor is left on the
+// kind byte.
+void ExpectTargetKind(EngineState& s, char kind, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
+
 int32_t ReadNumVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
 int32_t ReadStrVarTarget(EngineState& s, const char* wrong_kind_utf8, const char* caption_utf8 = "構文エラー");
 // As ReadNumVarTarget / ReadStrVarTarget, but the number after '%' or '$' is a whole expression

@@ -1,7 +1,7 @@
 // Conditional lines: if and notif with comparisons, fchk and lchk, joined by & or |.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"

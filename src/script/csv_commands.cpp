@@ -1,12 +1,13 @@
 // csvopen, csvclose, csvread, csveof, csvwrite: one CSV file at a time, plain or scrambled.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/csv_file.h"
 #include "script/expression.h"
 #include "script/scanner.h"
@@ -147,8 +148,7 @@ void cmd_csvread(EngineState& s) {
 }
 
 void cmd_csveof(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "構文エラー", "csveofの第一引数は数字変数です。");
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, "csveofの第一引数は数字変数です。");
   RequireOpen(s);
   s.vars.num[n] = s.csv.at_end ? 1 : 0;
   ApplyIntLimits(s);

@@ -1,8 +1,8 @@
 // date and time: the local clock into three numeric variables.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/local_clock.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

@@ -1,6 +1,6 @@
 // game: the end of the define block.
-#include "app/engine_state.h"
 #include "app/command_registry.h"
+#include "app/engine_state.h"
 #include "script/command_table.h"
 
 namespace {

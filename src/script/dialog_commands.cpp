@@ -1,9 +1,10 @@
 // mesbox, yesnobox, okcancelbox: message boxes owned by the main window.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
 
@@ -31,8 +32,7 @@ void cmd_mesbox(EngineState& s) {
 }
 
 int32_t ReadAnswerTarget(EngineState& s, const char* wrong_kind) {
-  if (SkipBlanks(s) != '%') FatalError(s, Sjis("構文エラー"), Sjis(wrong_kind));
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, wrong_kind);
   ExpectComma(s);
   return n;
 }

@@ -1,6 +1,8 @@
 #include "script/expression.h"
 
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
@@ -9,6 +11,14 @@
 namespace {
 
 inline unsigned char At(const EngineState& s) { return static_cast<unsigned char>(s.script.bytes[s.script.cursor]); }
+
+// While a number is recorded for the statement cache, each reader appends the step that
+// computes what it read; the steps of an expression's operands are put in evaluation order
+// once the expression is complete.
+inline void Emit(EngineState& s, TermOp op, int32_t value) {
+  StatementCache& c = s.script.cache;
+  if (c.recording_on) c.recording.push_back(TermInstr{op, value});
+}
 
 // Reads the digits of a number term (at most 18) and skips the blanks after them.
 int32_t ReadDigits(EngineState& s, bool negative) {
@@ -49,6 +59,9 @@ enum TokenKind : uint8_t { kNumber, kOpen, kClose, kAdd, kSub, kMul, kDiv, kMod 
 struct Token {
   TokenKind kind;
   int32_t value;
+  // A number token's steps in the recording, [code_begin, code_end), while recording.
+  int32_t code_begin = 0;
+  int32_t code_end = 0;
 };
 
 constexpr int kMaxTokens = 512;
@@ -107,9 +120,30 @@ int ToPostfix(EngineState& s, const Token* tokens, int begin, int end, Postfix& 
   return i;
 }
 
-}  // namespace
+// Replaces the operands' steps recorded since `start` (in token order) by the whole
+// expression's steps in postfix order.
+void RecordPostfix(StatementCache& c, const Postfix& postfix, size_t start) {
+  static thread_local std::vector<TermInstr> ordered;
+  ordered.clear();
+  for (int i = 0; i < postfix.count; ++i) {
+    const Token& t = postfix.items[i];
+    switch (t.kind) {
+      case kNumber:
+        ordered.insert(ordered.end(), c.recording.begin() + t.code_begin, c.recording.begin() + t.code_end);
+        break;
+      case kAdd: ordered.push_back({TermOp::Add, 0}); break;
+      case kSub: ordered.push_back({TermOp::Sub, 0}); break;
+      case kMul: ordered.push_back({TermOp::Mul, 0}); break;
+      case kDiv: ordered.push_back({TermOp::Div, 0}); break;
+      case kMod: ordered.push_back({TermOp::Mod, 0}); break;
+      default: break;
+    }
+  }
+  c.recording.resize(start);
+  c.recording.insert(c.recording.end(), ordered.begin(), ordered.end());
+}
 
-int32_t ReadNumberTerm(EngineState& s) {
+int32_t ReadNumberTermText(EngineState& s) {
   unsigned char c = SkipBlanks(s);
   switch (c) {
     // Only these three read terms inside the term: they count the nesting.
@@ -117,13 +151,16 @@ int32_t ReadNumberTerm(EngineState& s) {
       TermNesting nesting(s, "エラー", "式が間違っています");
       int32_t n = ReadNumVarNumber(s);
       SkipBlanks(s);
+      Emit(s, TermOp::Var, 0);
       return s.vars.num[n];
     }
     case '?': {
       TermNesting nesting(s, "エラー", "式が間違っています");
       ++s.script.cursor;
       ArrayRef ref = ReadArrayRef(s, ArrayRefMode::Element);
-      return ReadArrayElement(s, ref);
+      int32_t v = ReadArrayElement(s, ref);
+      Emit(s, TermOp::Element, ref.index_count);
+      return v;
     }
     case '[': {
       TermNesting nesting(s, "エラー", "式が間違っています");
@@ -134,58 +171,52 @@ int32_t ReadNumberTerm(EngineState& s) {
       return v;
     }
     case '-':
-      ++s.script.cursor;
-      return ReadDigits(s, true);
     case '+':
       ++s.script.cursor;
-      return ReadDigits(s, false);
+      [[fallthrough]];
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+      int32_t v = ReadDigits(s, c == '-');
+      Emit(s, TermOp::Const, v);
+      return v;
+    }
     default:
       break;
   }
-  if (c >= '0' && c <= '9') return ReadDigits(s, false);
   std::string word;
   ReadWord(s, word);
   if (!word.empty()) {
     auto it = s.vars.num_alias_by_name.find(word);
     if (it != s.vars.num_alias_by_name.end()) {
       SkipBlanks(s);
-      return s.vars.num_aliases[it->second].value;
+      int32_t v = s.vars.num_aliases[it->second].value;
+      Emit(s, TermOp::Const, v);
+      return v;
     }
   }
   FatalErrorf(s, "構文エラー", "数字がくるべきところに数字がありません。");
 }
 
-int32_t ReadNumVarNumber(EngineState& s) {
-  ++s.script.cursor;  // the '%'
-  int32_t n = ReadNumberTerm(s);
-  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");
-  return n;
-}
-
-int32_t ReadStrVarNumber(EngineState& s) {
-  ++s.script.cursor;  // the '$'
-  int32_t n = ReadNumberTerm(s);
-  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "文字列変数番号が範囲外です。");
-  return n;
-}
-
-int32_t ReadExpression(EngineState& s) {
+int32_t ReadExpressionText(EngineState& s) {
   Token tokens[kMaxTokens];
   int count = 0;
   int depth = 0;
   bool operand_expected = true;
   const char* p = s.script.bytes.data();
-  auto push = [&](TokenKind k, int32_t v) {
+  StatementCache& cache = s.script.cache;
+  const size_t recording_start = cache.recording.size();
+  auto code_size = [&] { return static_cast<int32_t>(cache.recording.size()); };
+  auto push = [&](TokenKind k, int32_t v, int32_t code_begin = 0) {
     if (count >= kMaxTokens - 1) FatalErrorf(s, "エラー", "式が間違っています");
-    tokens[count++] = Token{k, v};
+    tokens[count++] = Token{k, v, code_begin, code_size()};
   };
   // The common case, a lone operand, is read without building the token list.
   SkipBlanks(s);
   if (!IsOperatorOrEnd(p + s.script.cursor)) {
+    int32_t begin = code_size();
     int32_t v = ReadNumberTerm(s);
     SkipBlanks(s);
     if (!IsOperatorOrEnd(p + s.script.cursor) || p[s.script.cursor] == 0) return v;
-    push(kNumber, v);
+    push(kNumber, v, begin);
     operand_expected = false;
   }
   for (;;) {
@@ -206,7 +237,11 @@ int32_t ReadExpression(EngineState& s) {
       continue;
     }
     if (c == '-') {
-      if (operand_expected) push(kNumber, 0);
+      if (operand_expected) {
+        int32_t begin = code_size();
+        Emit(s, TermOp::Const, 0);
+        push(kNumber, 0, begin);
+      }
       push(kSub, 0);
       operand_expected = true;
       ++cur;
@@ -220,7 +255,9 @@ int32_t ReadExpression(EngineState& s) {
       continue;
     }
     if (!operand_expected) break;
-    push(kNumber, ReadNumberTerm(s));
+    int32_t begin = code_size();
+    int32_t v = ReadNumberTerm(s);
+    push(kNumber, v, begin);
     operand_expected = false;
   }
   if (depth != 0) FatalErrorf(s, "エラー", "式のカッコの対応が間違っています");
@@ -230,6 +267,7 @@ int32_t ReadExpression(EngineState& s) {
   static thread_local Postfix postfix;
   postfix.count = 0;
   ToPostfix(s, tokens, 0, count, postfix, false);
+  if (cache.recording_on) RecordPostfix(cache, postfix, recording_start);
 
   int32_t stack[kMaxTokens];
   int sp = 0;
@@ -257,6 +295,176 @@ int32_t ReadExpression(EngineState& s) {
   if (sp != 1) ExpressionError(s);
   return stack[0];
 }
+
+constexpr int kMaxProgramStack = 64;
+
+// Runs a recorded program. False wherever reading the text would raise an error (a variable
+// number out of range, an array or index that does not fit, a division by zero): the caller
+// then reads the text, which raises it.
+bool RunProgram(EngineState& s, const TermInstr* code, int32_t count, int32_t& result) {
+  int32_t stack[kMaxProgramStack];
+  int sp = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const TermInstr& in = code[i];
+    switch (in.op) {
+      case TermOp::Const:
+        stack[sp++] = in.value;
+        break;
+      case TermOp::Var: {
+        int32_t n = stack[sp - 1];
+        if (n < 0 || n >= kVariableCount) return false;
+        stack[sp - 1] = s.vars.num[n];
+        break;
+      }
+      case TermOp::Element: {
+        const int32_t k = in.value;
+        const int32_t* index = stack + sp - k;
+        const ArrayRecord* a = FindArray(s, index[-1]);
+        if (!a || a->dimension_count != k) return false;
+        int64_t element = 0;
+        for (int32_t d = 0; d < k; ++d) {
+          if (index[d] < 0 || index[d] > a->max_index[d]) return false;
+          element = element * (static_cast<int64_t>(a->max_index[d]) + 1) + index[d];
+        }
+        sp -= k;
+        stack[sp - 1] = a->storage[element];
+        break;
+      }
+      default: {
+        uint32_t r = static_cast<uint32_t>(stack[--sp]);
+        uint32_t l = static_cast<uint32_t>(stack[sp - 1]);
+        int32_t v;
+        switch (in.op) {
+          case TermOp::Add: v = static_cast<int32_t>(l + r); break;
+          case TermOp::Sub: v = static_cast<int32_t>(l - r); break;
+          case TermOp::Mul: v = static_cast<int32_t>(l * r); break;
+          default: {
+            int32_t left = static_cast<int32_t>(l), right = static_cast<int32_t>(r);
+            if (right == 0) return false;
+            bool remainder = in.op == TermOp::Mod;
+            if (left == INT_MIN && right == -1) v = remainder ? 0 : INT_MIN;
+            else v = remainder ? left % right : left / right;
+          }
+        }
+        stack[sp - 1] = v;
+      }
+    }
+  }
+  result = stack[0];
+  return true;
+}
+
+// The deepest stack a program needs, or -1 when it is not well formed.
+int StackDepth(const std::vector<TermInstr>& code) {
+  int sp = 0, deepest = 0;
+  for (const TermInstr& in : code) {
+    switch (in.op) {
+      case TermOp::Const: ++sp; break;
+      case TermOp::Var: if (sp < 1) return -1; break;
+      case TermOp::Element: if (in.value < 0 || sp < in.value + 1) return -1; sp -= in.value; break;
+      default: if (sp < 2) return -1; --sp;
+    }
+    deepest = std::max(deepest, sp);
+  }
+  return sp == 1 ? deepest : -1;
+}
+
+bool RunCachedNumber(EngineState& s, const CacheSlot& slot, int32_t& result) {
+  switch (slot.a & 3) {
+    case kTermConst:
+      result = slot.b;
+      return true;
+    case kTermVar:
+      result = s.vars.num[slot.b];
+      return true;
+    default:
+      return RunProgram(s, s.script.cache.programs.data() + slot.b, slot.a >> 2, result);
+  }
+}
+
+// Stores the number just read from `start` (value `value`, cursor now after it) from the
+// recorded steps. The program is run once here: it must give the value the text gave.
+void StoreNumber(EngineState& s, int32_t start, CacheKind kind, int32_t value) {
+  StatementCache& c = s.script.cache;
+  const std::vector<TermInstr>& code = c.recording;
+  int depth = StackDepth(code);
+  int32_t check = 0;
+  bool usable = depth > 0 && depth <= kMaxProgramStack &&
+                RunProgram(s, code.data(), static_cast<int32_t>(code.size()), check) && check == value;
+  CacheSlot* slot = usable ? StoreSlot(c, start, s.script.cursor, kind) : nullptr;
+  if (!slot) return MarkNotStored(c, start, kind);
+  if (code.size() == 1) {
+    slot->a = kTermConst;
+    slot->b = code[0].value;
+  } else if (code.size() == 2 && code[0].op == TermOp::Const && code[1].op == TermOp::Var) {
+    slot->a = kTermVar;
+    slot->b = code[0].value;
+  } else {
+    slot->a = kTermProgram + 4 * static_cast<int32_t>(code.size());
+    slot->b = KeepProgram(c, code.data(), code.size());
+  }
+}
+
+// Recording lasts for one reading, also when the reading ends in an error.
+struct RecordingScope {
+  StatementCache& c;
+  explicit RecordingScope(StatementCache& cache) : c(cache) {
+    c.recording.clear();
+    c.recording_on = true;
+  }
+  ~RecordingScope() { c.recording_on = false; }
+};
+
+// A number read through the statement cache. Only outermost readings use it: inside a term the
+// reading is part of the outer item (and its nesting count is the outer item's).
+int32_t ReadCachedNumber(EngineState& s, CacheKind kind, int32_t (*read_text)(EngineState&)) {
+  ScriptBuffer& b = s.script;
+  StatementCache& c = b.cache;
+  if (b.term_nesting != 0 || c.recording_on) return read_text(s);
+  const int32_t start = b.cursor;
+  const CacheSlot* slot = FindCached(c, start, kind);
+  if (!slot) {
+    int32_t v = read_text(s);
+    MarkSeenOnce(c, start, kind);
+    return v;
+  }
+  if (slot->end >= 0) {
+    int32_t v;
+    if (RunCachedNumber(s, *slot, v)) {
+      b.cursor = slot->end;
+      return v;
+    }
+    return read_text(s);
+  }
+  if (slot->end == kNotStored) return read_text(s);
+  int32_t v;
+  {
+    RecordingScope recording(c);
+    v = read_text(s);
+  }
+  StoreNumber(s, start, kind, v);
+  return v;
+}
+
+}  // namespace
+
+int32_t ReadNumberTerm(EngineState& s) { return ReadCachedNumber(s, CacheKind::NumberTerm, ReadNumberTermText); }
+int32_t ReadExpression(EngineState& s) { return ReadCachedNumber(s, CacheKind::Expression, ReadExpressionText); }
+
+int32_t ReadNumVarNumber(EngineState& s) {
+  ++s.script.cursor;  // the '%'
+  int32_t n = ReadNumberTerm(s);
+  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");
+  return n;
+}
+
+int32_t ReadStrVarNumber(EngineState& s) {
+  ++s.script.cursor;  // the '$'
+  int32_t n = ReadNumberTerm(s);
+  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "文字列変数番号が範囲外です。");
+  return n;
+}
+
 
 ArrayRecord* FindArray(EngineState& s, int32_t number) {
   auto it = s.vars.array_by_number.find(number);

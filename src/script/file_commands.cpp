@@ -1,13 +1,14 @@
 // filecreate, fileremove, fileexist, readfile.
 #include <filesystem>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
-#include "platform/files.h"
 #include "platform/exclusive_file.h"
-#include "app/command_registry.h"
+#include "platform/files.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
 
@@ -43,8 +44,7 @@ void cmd_fileremove(EngineState& s) {
 }
 
 void cmd_fileexist(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "エラー", "fileexistの第一引数は数字変数です。");
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, "fileexistの第一引数は数字変数です。", "エラー");
   ExpectComma(s);
   std::string name;
   ReadStringExpression(s, name);
@@ -52,8 +52,7 @@ void cmd_fileexist(EngineState& s) {
 }
 
 void cmd_readfile(EngineState& s) {
-  if (SkipBlanks(s) != '$') FatalErrorf(s, "構文エラー", "readfileの第一引数は文字変数です。");
-  int32_t n = ReadStrVarNumber(s);
+  int32_t n = ReadStrVarTarget(s, "readfileの第一引数は文字変数です。");
   ExpectComma(s);
   std::string name;
   ReadStringExpression(s, name);

@@ -4,16 +4,9 @@
 
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "script/blanks.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view v) {
-  while (!v.empty() && IsBlank(v.front())) v.remove_prefix(1);
-  while (!v.empty() && IsBlank(v.back())) v.remove_suffix(1);
-  return v;
-}
 
 // Position of the first (or last) byte c that is not the second byte of a two-byte character.
 size_t FindDelimiter(std::string_view v, char c, bool last) {
@@ -53,8 +46,8 @@ bool HasFolderPart(const std::string& name) {
 
 std::optional<std::string> LookUpIniValue(const std::string& file_bytes, const std::string& section_sjis,
                                           const std::string& key_sjis) {
-  std::string_view want_section = Trim(section_sjis);
-  std::string_view want_key = Trim(key_sjis);
+  std::string_view want_section = TrimBlanks(section_sjis);
+  std::string_view want_key = TrimBlanks(key_sjis);
   std::string_view text = file_bytes;
   enum { Before, Inside, After } where = Before;
   size_t pos = 0;
@@ -64,11 +57,11 @@ std::optional<std::string> LookUpIniValue(const std::string& file_bytes, const s
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (!line.empty() && line.front() == '[') {
       size_t close = FindDelimiter(line, ']', true);
       if (close != std::string_view::npos) {
-        bool match = SameName(Trim(line.substr(1, close - 1)), want_section);
+        bool match = SameName(TrimBlanks(line.substr(1, close - 1)), want_section);
         if (where == Inside) where = After;
         else if (match) where = Inside;
         continue;
@@ -76,9 +69,9 @@ std::optional<std::string> LookUpIniValue(const std::string& file_bytes, const s
     }
     if (where != Inside) continue;
     size_t equals = FindDelimiter(line, '=', false);
-    std::string_view key = Trim(line.substr(0, equals));
+    std::string_view key = TrimBlanks(line.substr(0, equals));
     if (!SameName(key, want_key)) continue;
-    std::string_view value = equals == std::string_view::npos ? std::string_view() : Trim(line.substr(equals + 1));
+    std::string_view value = equals == std::string_view::npos ? std::string_view() : TrimBlanks(line.substr(equals + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
       value.remove_prefix(1);
       value.remove_suffix(1);

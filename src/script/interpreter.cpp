@@ -1,15 +1,18 @@
 #include "script/interpreter.h"
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "app/run_loop.h"
+#include "platform/sjis.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
 #include "script/labels.h"
 #include "script/scanner.h"
-#include "platform/sjis.h"
+#include "script/script_buffer.h"
+#include "script/statement_cache.h"
 #include "text/display_text.h"
+#include "text/name_logs.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ void CountStatement(EngineState& s) {
 // Voice shortcuts: a word that names no command but starts with v, dv or mv plays a voice file.
 // Words from the script are lower-cased already; plug-ins and Lua may pass their own.
 bool IsVoiceShortcut(std::string_view w) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  auto lower = LowerAsciiChar;
   if (w.empty()) return false;
   if (lower(w[0]) == 'v') return true;
   return w.size() >= 2 && (lower(w[0]) == 'd' || lower(w[0]) == 'm') && lower(w[1]) == 'v';
@@ -28,7 +31,16 @@ bool IsVoiceShortcut(std::string_view w) {
 
 }  // namespace
 
-void CommandDispatcher(EngineState& s, const std::string& word, int define_mode) {
+namespace {
+
+const CommandTable& Builtins() {
+  static const CommandTable& table = BuiltinCommands();
+  return table;
+}
+
+// Runs a command word whose built-in index is known (-1: no built-in of that name). `memo`, when
+// given, keeps the user-command decision for the word between calls.
+void DispatchWord(EngineState& s, const std::string& word, int32_t builtin, int define_mode, CachedWord* memo) {
   if (s.run.title_return_request) {
     StartExecution(s);
     return;
@@ -36,14 +48,28 @@ void CommandDispatcher(EngineState& s, const std::string& word, int define_mode)
   std::string_view name = word;
   if (!word.empty() && word[0] == '_') {
     name.remove_prefix(1);
-  } else if (!s.dispatch.defsub_names.empty() && s.dispatch.defsub_names.count(word)) {
-    CallLabel(s, word, "defsub文のせいでスタックが溢れました。");
-    return;
+  } else if (!s.dispatch.defsub_names.empty()) {
+    // The defsub list only grows between resets, and a reset empties the cache: its size tells
+    // whether a kept decision is current.
+    const uint32_t defsubs = static_cast<uint32_t>(s.dispatch.defsub_list.size());
+    bool defsub;
+    if (memo && memo->checked && memo->defsub_count == defsubs) {
+      defsub = memo->defsub;
+    } else {
+      defsub = s.dispatch.defsub_names.count(word) != 0;
+      if (memo) {
+        memo->defsub_count = defsubs;
+        memo->defsub = defsub;
+        memo->checked = true;
+      }
+    }
+    if (defsub) {
+      CallLabel(s, word, "defsub文のせいでスタックが溢れました。");
+      return;
+    }
   }
-  static const CommandTable& table = BuiltinCommands();
-  int32_t i = FindCommandIndex(table, name);
-  if (i >= 0 && (define_mode || kCommandNames[i].phase == CommandPhase::Both)) {
-    CommandHandler h = table.handlers[static_cast<size_t>(i)];
+  if (builtin >= 0 && (define_mode || kCommandNames[builtin].phase == CommandPhase::Both)) {
+    CommandHandler h = Builtins().handlers[static_cast<size_t>(builtin)];
     if (!h) CommandNotAvailable(s, std::string(name).c_str());
     h(s);
     return;
@@ -51,6 +77,79 @@ void CommandDispatcher(EngineState& s, const std::string& word, int define_mode)
   std::string text(name);
   if (IsVoiceShortcut(text)) FatalErrorf(s, "命令エラー", "音声の再生命令\"%s\"はこの版ではまだ使えません。", text.c_str());
   FatalErrorf(s, "構文エラー", "不正な命令\"%s\"です。", text.c_str());
+}
+
+int32_t BuiltinIndex(const std::string& word) {
+  std::string_view name = word;
+  if (!name.empty() && name[0] == '_') name.remove_prefix(1);
+  return FindCommandIndex(Builtins(), name);
+}
+
+
+// A command at the cursor: its word read, or taken from the statement cache.
+void RunCommand(EngineState& s, std::string& word, int define_mode) {
+  ScriptBuffer& b = s.script;
+  StatementCache& c = b.cache;
+  const int32_t start = b.cursor;
+  const CacheSlot* slot = FindCached(c, start, CacheKind::Command);
+  if (slot && slot->end >= 0) {
+    b.cursor = slot->end;
+    const int32_t kept = slot->a;
+    // The common case straight to the handler: a built-in command that no user command hides.
+    if (slot->handler && !s.run.title_return_request && (define_mode || !(kept & kCommandDefineOnly)) &&
+        ((kept & kCommandUnderscore) || s.dispatch.defsub_names.empty()))
+      return slot->handler(s);
+    CachedWord& memo = c.words[static_cast<size_t>(slot->b)];
+    DispatchWord(s, memo.text, kept < 0 ? -1 : kept & kCommandIndexMask, define_mode, &memo);
+    return;
+  }
+  const bool seen = slot != nullptr;
+  ReadWord(s, word);
+  const int32_t builtin = BuiltinIndex(word);
+  if (!seen) {
+    MarkSeenOnce(c, start, CacheKind::Command);
+  } else if (CacheSlot* entry = StoreSlot(c, start, b.cursor, CacheKind::Command)) {
+    entry->a = -1;
+    if (builtin >= 0) {
+      entry->a = builtin | (word[0] == '_' ? kCommandUnderscore : 0) |
+                 (kCommandNames[builtin].phase == CommandPhase::DefineOnly ? kCommandDefineOnly : 0);
+      entry->handler = Builtins().handlers[static_cast<size_t>(builtin)];
+    }
+    entry->b = KeepWord(c, word);
+  }
+  DispatchWord(s, word, builtin, define_mode, nullptr);
+}
+
+// A label line: its name goes to the label log, once.
+void RunLabelLine(EngineState& s, std::string& word) {
+  ScriptBuffer& b = s.script;
+  StatementCache& c = b.cache;
+  const int32_t start = b.cursor;
+  CacheSlot* slot = FindCached(c, start, CacheKind::LabelLine);
+  if (slot && slot->end >= 0) {
+    b.cursor = slot->end;
+    if (!slot->b) {
+      RecordNameKey(s.logs.label_log, c.words[static_cast<size_t>(slot->a)].text);
+      slot->b = 1;
+    }
+    return;
+  }
+  const bool seen = slot != nullptr;
+  ReadLabelName(s, word);
+  std::string key = NameLogKey(word);
+  RecordNameKey(s.logs.label_log, key);
+  if (!seen) {
+    MarkSeenOnce(c, start, CacheKind::LabelLine);
+  } else if (CacheSlot* entry = StoreSlot(c, start, b.cursor, CacheKind::LabelLine)) {
+    entry->a = KeepWord(c, key);
+    entry->b = 1;
+  }
+}
+
+}  // namespace
+
+void CommandDispatcher(EngineState& s, const std::string& word, int define_mode) {
+  DispatchWord(s, word, BuiltinIndex(word), define_mode, nullptr);
 }
 
 void InterpreterLoop(EngineState& s, int define_mode) {
@@ -79,11 +178,9 @@ void InterpreterLoop(EngineState& s, int define_mode) {
       case '~':
         ++cur;
         continue;
-      case '*': {
-        ReadLabelName(s, word);
-        RecordName(s.logs.label_log, word);
+      case '*':
+        RunLabelLine(s, word);
         continue;
-      }
       case ';':
         while (p[cur] != '\n' && p[cur] != '\0') ++cur;
         continue;
@@ -105,10 +202,10 @@ void InterpreterLoop(EngineState& s, int define_mode) {
     if (c == 0x81 && static_cast<unsigned char>(p[cur + 1]) == 0x79 && s.dispatch.fullwidth_tag_mode &&
         s.dispatch.tag_mode) {
       // 【 … 】 is rewritten in place to [[ … ]] and handled as a tag.
-      p[cur] = p[cur + 1] = '[';
+      WriteScriptBytes(s.script, cur, "[[", 2);
       for (int32_t i = cur + 2; p[i] != '\0'; ++i) {
         if (static_cast<unsigned char>(p[i]) == 0x81 && static_cast<unsigned char>(p[i + 1]) == 0x7A) {
-          p[i] = p[i + 1] = ']';
+          WriteScriptBytes(s.script, i, "]]", 2);
           break;
         }
         if (IsSjisLeadByte(static_cast<unsigned char>(p[i]))) ++i;
@@ -116,10 +213,9 @@ void InterpreterLoop(EngineState& s, int define_mode) {
       RunTagLine(s);
       continue;
     }
-    unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+    unsigned char lower = static_cast<unsigned char>(LowerAsciiChar(static_cast<char>(c)));
     if ((lower >= 'a' && lower <= 'z') || lower == '_') {
-      ReadWord(s, word);
-      CommandDispatcher(s, word, define_mode);
+      RunCommand(s, word, define_mode);
       if ((define_mode && s.run.define_end_flag) || s.run.closing_request) return;
       continue;
     }

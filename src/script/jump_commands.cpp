@@ -1,9 +1,10 @@
 // Jumps: to labels, to `~` marks, by lines, through a table of labels; label existence.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/labels.h"
 #include "script/scanner.h"
@@ -102,8 +103,7 @@ void cmd_tablegoto(EngineState& s) {
 }
 
 void cmd_labelexist(EngineState& s) {
-  if (SkipBlanks(s) != '%') FatalErrorf(s, "エラー", "labelexistの第一引数は数字変数です。");
-  int32_t n = ReadNumVarNumber(s);
+  int32_t n = ReadNumVarTarget(s, "labelexistの第一引数は数字変数です。", "エラー");
   ExpectComma(s);
   std::string label;
   ReadLabelName(s, label);

@@ -9,6 +9,8 @@
 
 void BuildLabelIndex(EngineState& s) {
   LabelTable& t = s.labels;
+  // Kept label names refer to entries of the table by position.
+  ClearStatementCache(s.script.cache);
   t.entries.clear();
   t.by_name.clear();
   const char* p = s.script.bytes.data();
@@ -50,10 +52,34 @@ int32_t FindLabel(const EngineState& s, const std::string& name) {
   return it == s.labels.by_name.end() ? -1 : it->second;
 }
 
+namespace {
+
+// The kept LabelName entry the name was just read from, or null.
+CacheSlot* HintedLabelName(StatementCache& c, const std::string& name) {
+  if (c.label_hint == StatementCache::kNoHint || !c.slots) return nullptr;
+  CacheSlot& slot = c.slots[c.label_hint];
+  const uint32_t kind = (slot.key - 1) & 7;
+  if (slot.key == 0 || kind != static_cast<uint32_t>(CacheKind::LabelName) || slot.end < 0) return nullptr;
+  return c.words[static_cast<size_t>(slot.a)].text == name ? &slot : nullptr;
+}
+
+}  // namespace
+
 void JumpToLabel(EngineState& s, const std::string& name) {
-  int32_t i = FindLabel(s, name);
+  StatementCache& c = s.script.cache;
+  int32_t i;
+  if (CacheSlot* hinted = HintedLabelName(c, name)) {
+    if (hinted->b < 0) hinted->b = FindLabel(s, name);
+    i = hinted->b;
+  } else {
+    i = FindLabel(s, name);
+  }
+  c.label_hint = StatementCache::kNoHint;
   if (i < 0) FatalErrorf(s, "ラベルエラー", "ラベル*%sは存在しません", name.c_str());
-  const LabelEntry& e = s.labels.entries[i];
+  LabelEntry& e = s.labels.entries[static_cast<size_t>(i)];
   s.script.cursor = e.offset;
-  RecordNameKey(s.logs.label_log, e.log_key);
+  if (!e.logged) {
+    RecordNameKey(s.logs.label_log, e.log_key);
+    e.logged = true;
+  }
 }

@@ -14,6 +14,7 @@ struct LabelEntry {
   int32_t offset = 0;
   std::string name;  // lower case, without '*'
   std::string log_key;  // the name as the label log stores it (NameLogKey)
+  bool logged = false;  // recorded in the label log (which only grows) in this cycle
 };
 
 struct LabelTable {

@@ -1,19 +1,20 @@
 // Counted loops: for, next, break. A loop frame on the call stack holds the variable number, the
 // end value, the step and where the body starts.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/call_stack.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/labels.h"
 #include "script/scanner.h"
 
 namespace {
 
-[[noreturn]] void ForFormatError(EngineState& s) {
-  FatalErrorf(s, "構文エラー", "for文の書式が違います。for %%変数番号=数字 to 数字 (step 数字)です。");
-}
+constexpr const char kForFormat[] = "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。";
+
+[[noreturn]] void ForFormatError(EngineState& s) { FatalError(s, Sjis("構文エラー"), Sjis(kForFormat)); }
 
 // A step of 0 never finishes.
 bool LoopFinished(int32_t value, int32_t end, int32_t step) {
@@ -37,9 +38,8 @@ void SkipToNext(EngineState& s) {
 
 void cmd_for(EngineState& s) {
   EnsureCallStackRoom(s, kLoopFrameEntries, "for文のせいでスタックが溢れました。");
-  if (SkipBlanks(s) != '%') ForFormatError(s);
   LoopFrame frame;
-  frame.variable = ReadNumVarNumber(s);
+  frame.variable = ReadNumVarTarget(s, kForFormat);
   if (SkipBlanks(s) != '=') ForFormatError(s);
   ++s.script.cursor;
   s.vars.num[frame.variable] = ReadExpression(s);

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/sjis.h"
+#include "script/blanks.h"
 
 namespace {
-bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(unsigned char c) { return IsSpaceOrTab(static_cast<char>(c)); }
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {

@@ -1,15 +1,15 @@
 // shell and winexec: opening a document or URL, and starting a program of the game folder.
 #include <cstdio>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/message_pump.h"
 #include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
-#include "script/program_arguments.h"
 #include "script/command_table.h"
 #include "script/expression.h"
+#include "script/program_arguments.h"
 #include "script/program_launch.h"
 #include "script/scanner.h"
 
@@ -84,7 +84,7 @@ void cmd_winexec(EngineState& s) {
   ExpectComma(s);
   int32_t wait = ReadExpression(s);
 
-  // The CD and the wave player are stopped here once the sound players exist.
+  // TODO(sound): the CD and the wave player are stopped here.
   std::vector<std::string> args = SplitCommandLine(command_line);
   int32_t pid = -1;
   if (!args.empty()) {

@@ -2,10 +2,10 @@
 // chkdbg, debuglog, errorsave, testfunc.
 #include <string>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/files.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

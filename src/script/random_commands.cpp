@@ -1,6 +1,6 @@
 // rnd, rnd2.
-#include "app/engine_state.h"
 #include "app/command_registry.h"
+#include "app/engine_state.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

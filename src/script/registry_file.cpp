@@ -4,16 +4,9 @@
 
 #include "platform/sjis.h"
 #include "platform/user_config.h"
+#include "script/blanks.h"
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view v) {
-  while (!v.empty() && IsBlank(v.front())) v.remove_prefix(1);
-  while (!v.empty() && IsBlank(v.back())) v.remove_suffix(1);
-  return v;
-}
 
 bool IsValidUtf8(std::string_view v) {
   for (size_t i = 0; i < v.size();) {
@@ -35,7 +28,7 @@ bool IsValidUtf8(std::string_view v) {
 // A key path in the form it is compared in: ASCII letters lower-cased, blanks and the
 // backslashes at either end removed (a two-byte character's second byte is never taken for one).
 std::string NormalizeKeyPath(std::string_view path) {
-  std::string lower = SjisLowerAscii(Trim(path));
+  std::string lower = SjisLowerAscii(TrimBlanks(path));
   size_t start = 0;
   while (start < lower.size() && lower[start] == '\\') ++start;
   size_t end = start, last_kept = start;
@@ -48,7 +41,7 @@ std::string NormalizeKeyPath(std::string_view path) {
 }
 
 std::string NormalizeValueName(std::string_view name) {
-  name = Trim(name);
+  name = TrimBlanks(name);
   if (name == "@") return std::string();
   return SjisLowerAscii(name);
 }
@@ -73,7 +66,7 @@ std::optional<std::string> LookUpRegistryValue(const std::string& file_bytes, co
     std::string_view line(text.data() + pos, end - pos);
     pos = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       in_key = NormalizeKeyPath(line.substr(1, line.size() - 2)) == want_key;
@@ -82,7 +75,7 @@ std::optional<std::string> LookUpRegistryValue(const std::string& file_bytes, co
     if (!in_key) continue;
     size_t equals = line.find('=');  // '=' is below the second-byte range of Shift_JIS
     if (equals == std::string_view::npos || NormalizeValueName(line.substr(0, equals)) != want_name) continue;
-    std::string_view value = Trim(line.substr(equals + 1));
+    std::string_view value = TrimBlanks(line.substr(equals + 1));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if (value.size() > kMaxRegistryValueLength) return std::nullopt;
     return std::string(value);

@@ -1,8 +1,8 @@
 // Restart and end: reset, definereset, end.
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 
 namespace {
@@ -12,11 +12,12 @@ namespace {
 void cmd_reset(EngineState& s) { StartExecution(s); }
 
 // definereset: the script is reloaded and the define block runs again (the run loop acts on the
-// request once the interpreter loop returns). The music is stopped here at once as soon as the
-// engine plays music; until then nothing can be playing.
+// request once the interpreter loop returns).
+// TODO(sound): the music is stopped here at once.
 void cmd_definereset(EngineState& s) { s.run.full_reset_request = 1; }
 
-// end: the layer plug-ins are told to clean up (once they exist), then the window goes.
+// end: the window goes.
+// TODO(plugins): the layer plug-ins are told to clean up first.
 void cmd_end(EngineState& s) { EndProgram(s, kExitNormal); }
 
 }  // namespace

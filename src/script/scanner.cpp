@@ -2,6 +2,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "platform/sjis.h"
 #include "script/expression.h"
 
 namespace {
@@ -131,11 +132,6 @@ struct WordBytes {
 };
 constexpr WordBytes kWordBytes;
 
-void LowerAscii(std::string& text) {
-  for (char& ch : text)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-}
-
 }  // namespace
 
 unsigned char ReadWord(EngineState& s, std::string& out) {
@@ -154,18 +150,33 @@ unsigned char ReadWord(EngineState& s, std::string& out) {
   int32_t length = c - start;
   if (length > kMaxWordLength) {
     out.assign(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(kMaxWordLength + 1));
-    LowerAscii(out);
+    out = LowerAscii(std::move(out));
     s.script.cursor = start + kMaxWordLength + 1;
     FatalErrorf(s, "命令エラー", "長すぎるトークンです:%s", out.c_str());
   }
   out.clear();
   out.append(reinterpret_cast<const char*>(p) + start, static_cast<size_t>(length));
-  if (seen & 4) LowerAscii(out);
+  if (seen & 4) out = LowerAscii(std::move(out));
   s.script.cursor = c;
   return SkipBlanks(s);
 }
 
 void ReadLabelName(EngineState& s, std::string& out) {
+  ScriptBuffer& b = s.script;
+  StatementCache& cache = b.cache;
+  cache.label_hint = StatementCache::kNoHint;
+  // A `*name` is kept in the statement cache (a name from a string expression depends on
+  // variables). JumpToLabel finds the label of a kept name through label_hint.
+  const bool cacheable = b.term_nesting == 0 && !cache.recording_on;
+  const int32_t start = b.cursor;
+  const CacheSlot* slot = cacheable ? FindCached(cache, start, CacheKind::LabelName) : nullptr;
+  if (slot && slot->end >= 0) {
+    out = cache.words[static_cast<size_t>(slot->a)].text;
+    b.cursor = slot->end;
+    cache.label_hint = CacheSlotIndex(start, CacheKind::LabelName);
+    return;
+  }
+  const bool seen = slot != nullptr;
   unsigned char c = SkipBlanks(s);
   if (c == '"' || c == '$') {
     std::string value;
@@ -179,6 +190,13 @@ void ReadLabelName(EngineState& s, std::string& out) {
   if (c == '*') {
     ++s.script.cursor;
     ReadWord(s, out);
+    if (!cacheable) return;
+    if (!seen) return MarkSeenOnce(cache, start, CacheKind::LabelName);
+    if (CacheSlot* entry = StoreSlot(cache, start, b.cursor, CacheKind::LabelName)) {
+      entry->a = KeepWord(cache, out);
+      entry->b = -1;
+      cache.label_hint = CacheSlotIndex(start, CacheKind::LabelName);
+    }
     return;
   }
   FatalErrorf(s, "構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。");

@@ -1,5 +1,6 @@
 #include "script/script_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -89,6 +90,7 @@ void ApplyFirstLineOptions(EngineState& s) {
 
 void LoadScript(EngineState& s) {
   ScriptBuffer& b = s.script;
+  ClearStatementCache(b.cache);
   // A full reset rereads the script from disk: files added since the last load must be seen.
   InvalidateDirectoryCache();
   bool no_text = !GameFileExists("0.txt") && !GameFileExists("00.txt");
@@ -97,6 +99,27 @@ void LoadScript(EngineState& s) {
   else LoadText(b);
   b.bytes[b.length] = '\0';
   ApplyFirstLineOptions(s);
+}
+
+void WriteScriptBytes(ScriptBuffer& b, int32_t offset, const char* data, int32_t count) {
+  // Only the bytes that change drop kept items: a plug-in that runs the same command again
+  // keeps what was decoded from it.
+  char* dst = b.bytes.data() + offset;
+  int32_t first = 0, last = count - 1;
+  while (first < count && dst[first] == data[first]) ++first;
+  if (first == count) return;
+  while (dst[last] == data[last]) --last;
+  std::memcpy(dst + first, data + first, static_cast<size_t>(last - first + 1));
+  InvalidateCachedRange(b.cache, offset + first, offset + last);
+}
+
+int32_t WritePluginCommandArea(ScriptBuffer& b, const std::string& command) {
+  const int32_t room = kScriptSpareBytes - kPluginAreaOffsetFromEnd - 1;
+  int32_t n = static_cast<int32_t>(std::min<size_t>(command.size(), static_cast<size_t>(room)));
+  std::string text = command.substr(0, static_cast<size_t>(n));
+  text.push_back('\0');
+  WriteScriptBytes(b, b.plugin_area_offset, text.data(), n + 1);
+  return b.plugin_area_offset;
 }
 
 void ReadConfig(EngineState& s) {

@@ -1,7 +1,10 @@
 #pragma once
 // The joined script text and the read cursor into it.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "script/statement_cache.h"
 
 struct EngineState;
 
@@ -17,6 +20,7 @@ struct ScriptBuffer {
   int32_t text_script_flag = 0;      // TextScriptFlag
   int32_t cursor = 0;                // ScriptCursor
   int32_t term_nesting = 0;          // terms being read inside other terms (TermNesting)
+  StatementCache cache;              // decoded items by offset, valid while the bytes stay as they are
 };
 
 // Scrambled-script keys: every byte of "morvtxt.zat" / "morvtxt.dat" is XOR-ed with these.
@@ -24,6 +28,12 @@ constexpr unsigned char kScrambleKeyZat = 0x5A;
 constexpr unsigned char kScrambleKeyDat = 0x84;
 
 void LoadScript(EngineState& s);
+// Every change to the script bytes after loading goes through here, so that nothing decoded
+// from the old bytes is used again.
+void WriteScriptBytes(ScriptBuffer& b, int32_t offset, const char* data, int32_t count);
+// Copies a command (at most 1535 bytes, NUL-terminated) into PluginCommandArea; the offset of
+// its first byte, where the cursor is put to run it.
+int32_t WritePluginCommandArea(ScriptBuffer& b, const std::string& command);
 void ReadConfig(EngineState& s);
 
 // Byte at the cursor (the buffer always ends in NUL plus spare bytes, so this never overruns).

@@ -5,6 +5,8 @@
 #include "script/csv_file.h"
 
 void ResetScriptForCycle(EngineState& s) {
+  // Kept items depend on the aliases, labels and user commands cleared here.
+  ClearStatementCache(s.script.cache);
   s.labels.entries.clear();
   s.labels.by_name.clear();
   Variables& v = s.vars;

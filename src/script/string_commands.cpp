@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "platform/sjis.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

@@ -1,9 +1,10 @@
 // Subroutines: gosub, return, noreturn; user commands (defsub) and their parameters (getparam).
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/call_stack.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/labels.h"
 #include "script/scanner.h"
@@ -89,12 +90,10 @@ void ReadArgument(EngineState& s, Target kind, int32_t number) {
       s.vars.num[number] = ReadExpression(s);
       return;
     case Target::NumberReference:
-      if (SkipBlanks(s) != '%') FatalErrorf(s, "エラー", "数字変数があるべきところで数字変数がありません");
-      s.vars.num[number] = ReadNumVarNumber(s);
+      s.vars.num[number] = ReadNumVarTarget(s, "数字変数があるべきところで数字変数がありません", "エラー");
       return;
     case Target::StringReference:
-      if (SkipBlanks(s) != '$') FatalErrorf(s, "エラー", "文字変数があるべきところで数字変数がありません");
-      s.vars.num[number] = ReadStrVarNumber(s);
+      s.vars.num[number] = ReadStrVarTarget(s, "文字変数があるべきところで数字変数がありません", "エラー");
       return;
   }
 }

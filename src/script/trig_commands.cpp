@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/engine_state.h"
 #include "app/command_registry.h"
+#include "app/engine_state.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"

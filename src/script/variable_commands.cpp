@@ -1,17 +1,18 @@
 // dim, numalias, stralias, intlimit, globalon.
 #include <algorithm>
 
+#include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
-#include "app/command_registry.h"
 #include "script/command_table.h"
+#include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
 
 namespace {
 
 void cmd_dim(EngineState& s) {
-  if (SkipBlanks(s) != '?') FatalErrorf(s, "エラー", "Dim文の第一引数は~数字です。");
+  ExpectTargetKind(s, '?', "Dim文の第一引数は~数字です。", "エラー");
   ++s.script.cursor;
   ArrayRef ref = ReadArrayRef(s, ArrayRefMode::Declaration);
   Variables& v = s.vars;

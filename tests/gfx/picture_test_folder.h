@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "gfx/load_picture.h"
 #include "ext/png_module.h"
+#include "gfx/load_picture.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/working_folder.h"

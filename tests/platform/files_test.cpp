@@ -1,14 +1,7 @@
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
-#include "app/dll_cache.h"
-#include "platform/files.h"
-#include "platform/native_modules.h"
-#include "platform/temp_folder.h"
 #include "platform/sjis.h"
 #include "support/engine_harness.h"
 
@@ -66,56 +59,6 @@ TEST(ReadOnlyFileTest, ReadsOnlyWhollyInsideRanges) {
   EXPECT_FALSE(f.ReadAt(7, buf, 4));
   EXPECT_FALSE(f.ReadAt(-1, buf, 1));
   EXPECT_FALSE(f.ReadAt(INT64_MAX, buf, 1));
-}
-
-TEST(ProcessServices, PrivateTempDirIsPrivate) {
-  const std::string& dir = PrivateTempDir();
-  struct stat st;
-  ASSERT_EQ(stat(dir.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-}
-
-TEST(ProcessServices, ModulesResolveBuiltinsAndNeverTheLoaderSearchPath) {
-  static int marker;
-  RegisterBuiltinModule("testmodule.dll", {{"Entry", &marker}});
-  TempFolder folder;
-  InFolder in(folder.path);
-  DllCache cache;
-  EXPECT_EQ(DllCacheResolve(cache, "TestModule.dll", "Entry"), &marker);
-  EXPECT_EQ(DllCacheResolve(cache, "dll\\testmodule.dll", "Entry"), &marker);
-  EXPECT_EQ(DllCacheResolve(cache, "TestModule.dll", "Missing"), nullptr);
-  // A system library name must not be found through the loader's search path.
-  EXPECT_EQ(DllCacheResolve(cache, "libc.so.6", "printf"), nullptr);
-  EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Entry"), nullptr);
-  EXPECT_EQ(cache.count, 4);
-  // Paths that leave the game folder are never loaded.
-  for (const char* outside : {"/lib/x86_64-linux-gnu/libc.so.6", "..\\outside.dll", "dll/../../x.dll", "c:\\x.dll"})
-    EXPECT_EQ(OpenModule(outside), nullptr) << outside;  // each distinct name takes one slot, the missing ones too
-  EXPECT_EQ(DllCacheResolve(cache, "absent.dll", "Other"), nullptr);
-  EXPECT_EQ(cache.count, 4);
-}
-
-TEST(StartUp, SecondInstanceIsRefused) {
-  TempFolder folder;
-  folder.Write("0.txt", "*define\ngame\n*start\nmov %1,1\nend\n");
-  int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  GameRun refused = RunGameFolder(folder.path);
-  EXPECT_EQ(refused.exit_code, 0);
-  EXPECT_EQ(refused.dump, "");  // the game did not run
-  flock(fd, LOCK_UN);
-  close(fd);
-  EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=1\n");
-}
-
-TEST(StartUp, PaletteScreensAreRefused) {
-  EngineOptions options;
-  options.screen_bits_per_pixel = 8;
-  GameRun run = RunGame({{"0.txt", "*define\ngame\n*start\nmov %1,1\nend\n"}}, options);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.dump, "");
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "app/dump_state.h"
 #include "app/run_loop.h"
 #include "platform/files.h"
-#include "platform/working_folder.h"
 #include "platform/sjis.h"
+#include "platform/working_folder.h"
 
 std::string SjisOf(const std::string& utf8) { return Utf8ToSjis(utf8); }
 std::string Utf8Of(const std::string& sjis) { return SjisToUtf8(sjis); }

@@ -1,0 +1,138 @@
+#include "app/message_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engine_state.h"
+#include "app/fatal_error.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+// An engine state on the headless back end with the given input file, and no game.
+std::unique_ptr<EngineState> StateWithInput(const std::string& input_text) {
+  auto s = std::make_unique<EngineState>();
+  HeadlessOptions options;
+  std::string error;
+  EXPECT_TRUE(ParseScriptedInput(input_text, options.inputs, error)) << error;
+  s->platform = CreateHeadlessBackend(std::move(options));
+  return s;
+}
+
+int64_t Elapsed(EngineState& s) { return HeadlessElapsedMs(*s.platform); }
+
+TEST(MessagePump, DispatchesOneMessageAPumpInArrivalOrder) {
+  auto s = StateWithInput("0 move 10 20\n0 click\n");
+  PlatformMessage posted;
+  posted.kind = MessageKind::Posted;
+  posted.id = 1034;
+  // Due events are queued on the first pump, ahead of what is posted after them.
+  ASSERT_EQ(PumpMessage(*s), 1);
+  EXPECT_EQ(s->input.mouse_x, 10);
+  PostEngineMessage(*s, posted);
+  EXPECT_EQ(s->messages.pending.size(), 3u);  // button down, button up, the posted message
+  ASSERT_EQ(PumpMessage(*s), 1);
+  EXPECT_EQ(s->input.click, 0);  // the button went down; a click is its release
+  ASSERT_EQ(PumpMessage(*s), 1);
+  EXPECT_EQ(s->input.click, 1);
+  ASSERT_EQ(PumpMessage(*s), 1);
+  EXPECT_TRUE(s->messages.pending.empty());
+  EXPECT_EQ(Elapsed(*s), 0);  // dispatching takes no time
+  EXPECT_EQ(PumpMessage(*s), 0);
+}
+
+// An empty pump lets the virtual clock move 1 ms, so that every polling wait ends; the two
+// sleeping pumps sleep 5 ms after and 2 ms before looking.
+TEST(MessagePump, EmptyPumpsAdvanceTheClock) {
+  auto s = StateWithInput("");
+  EXPECT_EQ(PumpMessage(*s), 0);
+  EXPECT_EQ(Elapsed(*s), 1);
+  EXPECT_EQ(PumpMessageOrSleep(*s), 0);
+  EXPECT_EQ(Elapsed(*s), 1 + 1 + 5);
+  EXPECT_EQ(SleepThenPumpMessage(*s), 0);
+  EXPECT_EQ(Elapsed(*s), 7 + 2 + 1);
+  SleepMs(*s, 100);
+  EXPECT_EQ(NowMs(*s), kHeadlessClockStartMs + 110);
+}
+
+TEST(MessagePump, InputArrivesWhenItsTimeHasCome) {
+  auto s = StateWithInput("12 click\n");
+  int pumps = 0;
+  while (PumpMessageOrSleep(*s) == 0) ++pumps;
+  EXPECT_EQ(pumps, 2);  // 6 ms a round: nothing at 0 and 6, the button at 12
+  EXPECT_EQ(Elapsed(*s), 12);
+  EXPECT_EQ(PumpMessage(*s), 1);
+  EXPECT_EQ(s->input.click, 1);
+}
+
+int32_t PendingTicks(const EngineState& s) {
+  int32_t n = 0;
+  for (const PlatformMessage& m : s.messages.pending) n += m.kind == MessageKind::Timer;
+  return n;
+}
+
+TEST(MessagePump, HousekeepingTimerTicksEvery30msAndCoalesces) {
+  auto s = StateWithInput("");
+  SetHousekeepingTimer(*s, true);
+  SleepMs(*s, 29);
+  EXPECT_EQ(PumpMessage(*s), 0);  // 30 ms have passed only after the idle millisecond
+  EXPECT_EQ(PumpMessage(*s), 1);  // the tick
+  EXPECT_EQ(PumpMessage(*s), 0);
+  // While a tick waits in the queue, no second one joins it, however long it waits.
+  SleepMs(*s, 100);
+  PostEngineMessage(*s, PlatformMessage{});
+  ASSERT_EQ(PumpMessage(*s), 1);  // the posted message; the tick is queued behind it
+  EXPECT_EQ(PendingTicks(*s), 1);
+  SleepMs(*s, 100);
+  PostEngineMessage(*s, PlatformMessage{});
+  ASSERT_EQ(PumpMessage(*s), 1);  // the tick
+  EXPECT_EQ(PendingTicks(*s), 0);
+  // A removed tick is gone; stopping the timer removes a pending one and no more come.
+  ASSERT_EQ(PumpMessage(*s), 1);  // the second posted message, with a tick queued behind it
+  ASSERT_EQ(PendingTicks(*s), 1);
+  RemovePendingMessages(*s, MessageKind::Timer);
+  EXPECT_TRUE(s->messages.pending.empty());
+  SleepMs(*s, 30);
+  PostEngineMessage(*s, PlatformMessage{});
+  ASSERT_EQ(PumpMessage(*s), 1);
+  ASSERT_EQ(PendingTicks(*s), 1);
+  SetHousekeepingTimer(*s, false);
+  EXPECT_TRUE(s->messages.pending.empty());
+  SleepMs(*s, 300);
+  EXPECT_EQ(PumpMessage(*s), 0);
+}
+
+TEST(MessagePump, RemovesPendingMessagesOfOneKindOnly) {
+  auto s = StateWithInput("0 click\n0 rclick\n0 click\n");
+  PumpMessage(*s);  // queues all six, dispatches the first button down
+  RemovePendingMessages(*s, MessageKind::LButtonUp);
+  std::vector<MessageKind> left;
+  for (const PlatformMessage& m : s->messages.pending) left.push_back(m.kind);
+  EXPECT_EQ(left, (std::vector<MessageKind>{MessageKind::RButtonDown, MessageKind::RButtonUp, MessageKind::LButtonDown}));
+}
+
+TEST(MessagePump, HeadlessTimeLimitEndsTheRunFromAnyWait) {
+  auto s = StateWithInput("");
+  s->options.max_time_ms = 10;
+  SleepMs(*s, 10);
+  try {
+    SleepMs(*s, 1);
+    FAIL() << "the limit did not end the run";
+  } catch (const EngineExit& e) {
+    EXPECT_EQ(e.code, kExitTimeLimit);
+  }
+  auto pumped = StateWithInput("");
+  pumped->options.max_time_ms = 3;
+  int pumps = 0;
+  try {
+    for (; pumps < 100; ++pumps) PumpMessage(*pumped);
+  } catch (const EngineExit& e) {
+    EXPECT_EQ(e.code, kExitTimeLimit);
+  }
+  EXPECT_EQ(pumps, 4);  // 0, 1, 2 and 3 ms pass; the pump at 4 ms ends the run
+}
+
+}  // namespace
