@@ -2,10 +2,22 @@
 // blended into the scratch picture, then the rectangle copied to the window image) beside
 // pixman blending the same two frames at the same opacity (OVER of an opaque x8r8g8b8 picture
 // through a solid mask, the speed reference).
+//
+// RealWindowCrossfade runs a whole 1000 ms crossfade in a real window (under a display, for
+// example xvfb-run) and reports its wall time: the effect must keep its length.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "app/engine_state.h"
+#include "gfx/effect.h"
+#include "gfx/scene_state.h"
 
 #include "gfx/crossfade_rows.h"
 #include "gfx/effect_frames.h"
@@ -93,6 +105,34 @@ void PixmanBlendAtOpacity(benchmark::State& state) {
 }
 BENCHMARK(PixmanBlendAtOpacity)->Unit(benchmark::kMicrosecond);
 #endif
+
+void RealWindowCrossfade(benchmark::State& state) {
+  auto s = std::make_unique<EngineState>();
+  std::string error;
+  s->platform = CreateSdlBackend(&error);
+  if (!s->platform || !s->platform->CreateMainWindow(kWidth, kHeight)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  s->platform->ShowMainWindow(true);
+  s->screen = {kWidth, kHeight};
+  ResetSceneForCycle(*s);
+  s->effects.pause_ms = 0;  // the effect alone
+  int32_t round = 0;
+  double worst_ms = 0;  // farthest from 1000 ms
+  for (auto _ : state) {
+    std::fill(s->scene.composition_buffer.dib.bits.begin(), s->scene.composition_buffer.dib.bits.end(),
+              static_cast<uint8_t>(round++ % 2 ? 0 : 255));
+    const auto start = std::chrono::steady_clock::now();
+    PerformEffect(*s, EffectArgument{10, 1000, ""}, nullptr);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    worst_ms = std::max(worst_ms, std::abs(took.count() * 1000 - 1000));
+  }
+  state.counters["worst_off_ms"] = worst_ms;
+  s->platform->DestroyMainWindow();
+}
+BENCHMARK(RealWindowCrossfade)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
