@@ -197,6 +197,43 @@ TEST(EffectFrames, SlowFramesKeepTheCrossfadeLength) {
   EXPECT_LE(b.frames.size(), 27u);
 }
 
+// Long durations times the screen size pass 32 bits; the step times stay right.
+TEST(EffectFrames, StepTimesOfLongEffectsDoNotOverflow) {
+  struct Case {
+    const char* name;
+    std::function<EffectEnd(EffectRun&)> routine;
+    int64_t second_step_at;  // ms after the start
+  };
+  constexpr int64_t d = 2147483647;
+  const Case cases[] = {
+      {"sweep", [](EffectRun& r) { return RunSweep(r, false, false); }, d * 640 / 30720},
+      {"scroll", [](EffectRun& r) { return RunScroll(r, 11); }, d * 640 / 51200},
+      {"blinds", [](EffectRun& r) { return RunBlinds(r, false, false); }, d / 16},
+      {"mosaic", [](EffectRun& r) { return RunMosaic(r, true); }, d / 10},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 rng(17);
+    EffectBench b(640, 4, static_cast<int32_t>(d), rng);
+    b.cut_after = 2;
+    const uint32_t start = b.clock;
+    EXPECT_EQ(c.routine(b.run), EffectEnd::Cut) << c.name;
+    ASSERT_EQ(b.frames.size(), 2u) << c.name;
+    EXPECT_EQ(static_cast<uint32_t>(b.frames[1].at - start), static_cast<uint32_t>(c.second_step_at)) << c.name;
+  }
+  // The crossfade's level: 1 + elapsed * 254 / duration, never negative.
+  std::mt19937 rng(18);
+  EffectBench fade(8, 2, static_cast<int32_t>(d), rng);
+  fade.cut_after = 3;
+  FillAll(fade.old_frame, Bgr{0, 0, 0});
+  FillAll(fade.new_frame, Bgr{255, 255, 255});
+  fade.window = fade.old_frame;
+  EXPECT_EQ(RunCrossfade(fade.run), EffectEnd::Cut);
+  // Frames 1, 2, 3 have opacities 1, 2, 3 on odd, even, odd bytes.
+  EXPECT_EQ(fade.frames[2].window.dib.row(0)[1], 3);
+  EXPECT_EQ(fade.frames[2].window.dib.row(0)[0], 2);
+  EXPECT_EQ(fade.frames[2].at - fade.frames[0].at, static_cast<uint32_t>((2 * d + 253) / 254));
+}
+
 TEST(EffectFrames, CrossfadeKernelsAgreeWithTheBlendFormula) {
   std::mt19937 rng(11);
   const CrossfadeRowKernel avx2 = CrossfadeRowAvx2();
