@@ -8,8 +8,8 @@ packages=(
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libvorbis-dev libmpg123-dev
   libfluidsynth-dev fluidr3mono-gm-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
-  liblua5.4-dev lua5.4 libpixman-1-dev
-  xvfb xauth xdotool imagemagick
+  liblua5.4-dev lua5.4 libpixman-1-dev libgif-dev
+  xvfb xauth xdotool imagemagick python3
   xfonts-base
 )
 missing=()

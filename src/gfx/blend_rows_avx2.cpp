@@ -1,12 +1,15 @@
 // AVX2 row blenders. Each step handles 16 pixels (48 bytes) as three 16-byte chunks widened to
 // 16-bit lanes; T(i, j) is computed as the high half of (i * j + 1) * 257, which equals
 // floor(i * j / 255) for all 8-bit i and j. The mask byte of each pixel is spread over the
-// pixel's three bytes with a byte shuffle. The last pixels of a row go to the scalar blenders.
+// pixel's three bytes with a byte shuffle. The last pixels of a row go to the scalar blenders,
+// except in the plain masked blend, where they are one padded group.
 #include "gfx/blend_rows.h"
 #include "gfx/blend_rows_scalar.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+
+#include <cstring>
 
 #define MORVANE_AVX2 __attribute__((target("avx2")))
 
@@ -85,27 +88,60 @@ MORVANE_AVX2 inline void CopyGroup(uint8_t* dst, const uint8_t* src) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 32), b);
 }
 
-MORVANE_AVX2 void Avx2Masked(uint8_t* dst, const uint8_t* colour, const uint8_t* mask, int32_t pixels) {
+// Raw tests on the 48 mask bytes of a group, before any shuffle: when every byte is 0 (or 255),
+// so are the mask bytes the formulas read. Masks whose other bytes differ take the full path.
+MORVANE_AVX2 inline bool RawAllZero(const uint8_t* mask_group) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask_group));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask_group + 32));
+  const __m128i any = _mm_or_si128(_mm_or_si128(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1)), b);
+  return _mm_testz_si128(any, any);
+}
+
+MORVANE_AVX2 inline bool RawAll255(const uint8_t* mask_group) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask_group));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask_group + 32));
+  const __m128i all = _mm_and_si128(_mm_and_si128(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1)), b);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_set1_epi8(-1))) == 0xFFFF;
+}
+
+MORVANE_AVX2 inline void MaskedGroup(uint8_t* dst, const uint8_t* colour, const uint8_t* mask) {
+  if (RawAllZero(mask)) {
+    CopyGroup(dst, colour);
+    return;
+  }
+  if (RawAll255(mask)) return;
+  const GroupMask group(mask);
+  if (group.AllZero()) {
+    CopyGroup(dst, colour);
+    return;
+  }
+  if (group.All255()) return;
   const __m256i k255 = _mm256_set1_epi16(255);
+  for (int q = 0; q < 3; ++q) {
+    const size_t at = 16 * static_cast<size_t>(q);
+    const __m256i m = group.Widened(q);
+    const __m256i s = Widen(colour + at);
+    const __m256i d = Widen(dst + at);
+    NarrowStore(dst + at, _mm256_add_epi16(Mul255x16(s, _mm256_sub_epi16(k255, m)), Mul255x16(d, m)));
+  }
+}
+
+MORVANE_AVX2 void Avx2Masked(uint8_t* dst, const uint8_t* colour, const uint8_t* mask, int32_t pixels) {
   int32_t done = 0;
   for (; done + kGroupPixels <= pixels; done += kGroupPixels) {
     const size_t base = static_cast<size_t>(done) * 3;
-    const GroupMask group(mask + base);
-    if (group.AllZero()) {
-      CopyGroup(dst + base, colour + base);
-      continue;
-    }
-    if (group.All255()) continue;
-    for (int q = 0; q < 3; ++q) {
-      const size_t at = base + 16 * static_cast<size_t>(q);
-      const __m256i m = group.Widened(q);
-      const __m256i s = Widen(colour + at);
-      const __m256i d = Widen(dst + at);
-      NarrowStore(dst + at, _mm256_add_epi16(Mul255x16(s, _mm256_sub_epi16(k255, m)), Mul255x16(d, m)));
-    }
+    MaskedGroup(dst + base, colour + base, mask + base);
   }
-  const size_t rest = static_cast<size_t>(done) * 3;
-  ScalarMasked(dst + rest, colour + rest, mask + rest, pixels - done);
+  if (done == pixels) return;
+  // The last pixels of the row as one padded group: the padding is computed and thrown away.
+  const size_t rest = static_cast<size_t>(pixels - done) * 3;
+  const size_t base = static_cast<size_t>(done) * 3;
+  alignas(32) uint8_t d[48] = {}, c[48] = {}, m[48] = {};
+  std::memcpy(d, dst + base, rest);
+  std::memcpy(c, colour + base, rest);
+  std::memcpy(m, mask + base, rest);
+  MaskedGroup(d, c, m);
+  std::memcpy(dst + base, d, rest);
 }
 
 MORVANE_AVX2 void Avx2MaskedOpacity(uint8_t* dst, const uint8_t* colour, const uint8_t* mask, int32_t pixels,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/engine_state.h"
 #include "gfx/blit_plain.h"
@@ -10,6 +11,10 @@
 #include "gfx/mul_table.h"
 
 namespace {
+
+// Rows of the CompositionBuffer composed together: a band of a wide screen and of each picture
+// over it stays in the cache.
+constexpr int32_t kComposeBandRows = 16;
 
 bool DrawableDepth(const Surface& picture) {
   const DibImage& dib = picture.dib;
@@ -51,7 +56,15 @@ void DrawBackground(EngineState& s, const PixelRect& area) {
                   part.y1 - alias.y);
 }
 
-void DrawSpriteRange(EngineState& s, const PixelRect& area, int32_t from, int32_t to) {
+// One picture the composer draws with the plain blit at its top-left corner.
+struct PlacedPicture {
+  Surface* picture;
+  int32_t x;
+  int32_t y;
+};
+
+// The first-family sprites numbered from down to to that are drawn, in drawing order.
+void CollectSprites(EngineState& s, int32_t from, int32_t to, std::vector<PlacedPicture>& out) {
   SceneState& scene = s.scene;
   if (scene.all_sprites_hidden) return;
   from = std::min(from, kSpriteCount - 1);
@@ -60,10 +73,12 @@ void DrawSpriteRange(EngineState& s, const PixelRect& area, int32_t from, int32_
     Sprite& sprite = s.sprites.first[static_cast<size_t>(n)];
     if (!SpriteIsDrawn(scene, sprite, n)) continue;
     if (IsLayerPluginSprite(sprite)) {
-      // TODO(plugins): call the layer plug-in's Draw entry with the CompositionBuffer and the area.
+      // TODO(plugins): the layer plug-in's Draw entry with the CompositionBuffer and the area, in
+      // this place of the order (and the area composed in one piece, not in bands, while one is
+      // drawn).
       continue;
     }
-    DrawSurface(s, sprite.picture, scene.composition_buffer, &area, sprite.x, sprite.y);
+    out.push_back({&sprite.picture, sprite.x, sprite.y});
   }
 }
 
@@ -76,25 +91,28 @@ int32_t SlotOfLetter(char letter) {
   }
 }
 
-void DrawStandingSlot(EngineState& s, const PixelRect& area, int32_t slot) {
+void CollectStandingSlot(EngineState& s, int32_t slot, std::vector<PlacedPicture>& out) {
   StandingPicture& p = s.scene.standing[static_cast<size_t>(slot)];
-  if (p.specifier.empty()) return;
-  DrawSurface(s, p.picture, s.scene.composition_buffer, &area, p.x, p.y);
+  if (!p.specifier.empty()) out.push_back({&p.picture, p.x, p.y});
 }
 
-void DrawStandingPictures(EngineState& s, const PixelRect& area) {
+void CollectStandingPictures(EngineState& s, std::vector<PlacedPicture>& out) {
   const SceneState& scene = s.scene;
   if (!StandingPicturesDrawn(scene)) return;
   if (scene.humanorder.empty()) {
-    for (int32_t slot = kStandingLeft; slot <= kStandingRight; ++slot) DrawStandingSlot(s, area, slot);
+    for (int32_t slot = kStandingLeft; slot <= kStandingRight; ++slot) CollectStandingSlot(s, slot, out);
     return;
   }
   // The letters from the third to the first, so that the first ends on top.
   const int32_t letters = static_cast<int32_t>(std::min<size_t>(scene.humanorder.size(), 3));
   for (int32_t i = letters - 1; i >= 0; --i) {
     const int32_t slot = SlotOfLetter(scene.humanorder[static_cast<size_t>(i)]);
-    if (slot >= 0) DrawStandingSlot(s, area, slot);
+    if (slot >= 0) CollectStandingSlot(s, slot, out);
   }
+}
+
+void DrawPictures(EngineState& s, const std::vector<PlacedPicture>& pictures, const PixelRect& area) {
+  for (const PlacedPicture& p : pictures) DrawSurface(s, *p.picture, s.scene.composition_buffer, &area, p.x, p.y);
 }
 
 void DrawSecondFamily(EngineState& s, const PixelRect& area) {
@@ -188,17 +206,27 @@ void ComposeFrame(EngineState& s, const PixelRect* requested) {
   const PixelRect area = requested ? IntersectRects(*requested, screen) : screen;
   if (IsEmptyRect(area)) return;
 
-  if (!BackgroundIsCovered(s)) DrawBackground(s, area);
-  DrawSpriteRange(s, area, kSpriteCount - 1, scene.humanz + 1);
-  DrawStandingPictures(s, area);
+  // The background and the pictures drawn with the plain blit come first in the order; each of
+  // them changes a pixel from that pixel alone, so they are drawn band by band, which keeps the
+  // band of the CompositionBuffer in the cache while every layer passes over it.
+  const bool background = !BackgroundIsCovered(s);
+  std::vector<PlacedPicture> pictures;
+  CollectSprites(s, kSpriteCount - 1, scene.humanz + 1, pictures);
+  CollectStandingPictures(s, pictures);
+  std::vector<PlacedPicture> front;
+  CollectSprites(s, scene.humanz, 0, scene.windowback ? front : pictures);
+  for (int32_t top = area.y1; top <= area.y2; top += kComposeBandRows) {
+    const PixelRect band{area.x1, top, area.x2, std::min(area.y2, top + kComposeBandRows - 1)};
+    if (background) DrawBackground(s, band);
+    DrawPictures(s, pictures, band);
+  }
   if (scene.windowback) {
     ApplyFilters(s, area);
     DrawSecondFamily(s, area);
     DrawTextWindow(s, area);
-    DrawSpriteRange(s, area, scene.humanz, 0);
+    DrawPictures(s, front, area);
     DrawBarsAndNumbers(s, area);
   } else {
-    DrawSpriteRange(s, area, scene.humanz, 0);
     DrawSecondFamily(s, area);
     ApplyFilters(s, area);
     DrawBarsAndNumbers(s, area);

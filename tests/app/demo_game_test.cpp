@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gfx/gfx_test_support.h"
 #include "support/engine_harness.h"
 
 namespace {
@@ -14,6 +15,18 @@ TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
   EXPECT_NE(run.dump.find("%15=34\n"), std::string::npos) << run.dump;
   EXPECT_NE(run.dump.find("%20=100\n%21=6\n"), std::string::npos) << run.dump;
   EXPECT_NE(run.dump.find("$1=ようこそ、34\n"), std::string::npos) << run.dump;
+}
+
+TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
+  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const Surface& window = run.state->window_image.image;
+  ASSERT_EQ(window.dib.width, 800);
+  EXPECT_EQ(GetPixel(window, 400, 118), (Bgr{214, 244, 250}));  // the moon
+  EXPECT_EQ(GetPixel(window, 200, 400), (Bgr{244, 236, 230}));  // the left one's dress
+  EXPECT_EQ(GetPixel(window, 600, 400), (Bgr{84, 96, 70}));     // the right one's coat
+  // Around them the sky shows through the clear part of the pictures.
+  EXPECT_EQ(GetPixel(window, 75, 90), GetPixel(run.state->scene.background, 75, 90));
 }
 
 }  // namespace

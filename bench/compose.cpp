@@ -1,0 +1,122 @@
+// A whole 800 x 600 frame composed: the background, three standing pictures with alpha masks
+// (300 x 560, opaque inside, clear around, soft 8-pixel edges) and the text window (a shaded
+// 760 x 180 rectangle), beside pixman doing the same four layer operations on x8r8g8b8 (copy
+// of the background, OVER of three premultiplied a8r8g8b8 pictures, OVER of a translucent
+// solid rectangle) as the speed reference.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "app/engine_state.h"
+#include "gfx/compose.h"
+#include "gfx/scene_state.h"
+#include "gfx/tint.h"
+
+#if MORVANE_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr int32_t kHeight = 600;
+constexpr int32_t kPictureW = 300;
+constexpr int32_t kPictureH = 560;
+constexpr int32_t kSlotX[3] = {50, 250, 450};
+constexpr int32_t kSlotY = kHeight - kPictureH;
+constexpr int32_t kWindowX1 = 20, kWindowY1 = 400, kWindowX2 = 779, kWindowY2 = 579;
+constexpr uint32_t kWindowTint = 0x606080;
+
+// Opacity of a standing picture's pixel: a rounded figure with soft edges.
+uint8_t Coverage(int32_t x, int32_t y) {
+  const int32_t edge = std::min({x - 30, kPictureW - 31 - x, y - 10, kPictureH - 1 - y});
+  if (edge < 0) return 0;
+  if (edge >= 8) return 255;
+  return static_cast<uint8_t>(32 * edge);
+}
+
+Surface MakeStandingPicture(std::mt19937& rng) {
+  Surface p;
+  CreateSurface(p, 2 * kPictureW, kPictureH, 24);
+  p.trans_mode = TransMode::ALPHA;
+  for (int32_t y = 0; y < kPictureH; ++y) {
+    uint8_t* row = p.dib.row(y);
+    for (int32_t x = 0; x < kPictureW; ++x) {
+      for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<uint8_t>(rng());
+      const uint8_t mask = static_cast<uint8_t>(255 - Coverage(x, y));
+      std::fill(row + 3 * (kPictureW + x), row + 3 * (kPictureW + x) + 3, mask);
+    }
+  }
+  return p;
+}
+
+void ComposeWholeFrame(benchmark::State& state) {
+  std::mt19937 rng(1);
+  auto s = std::make_unique<EngineState>();
+  s->screen = {kWidth, kHeight};
+  ResetSceneForCycle(*s);
+  for (uint8_t& b : s->scene.background.dib.bits) b = static_cast<uint8_t>(rng());
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    StandingPicture& sp = s->scene.standing[static_cast<size_t>(slot)];
+    sp.picture = MakeStandingPicture(rng);
+    sp.specifier = "standing";
+    sp.x = kSlotX[slot];
+    sp.y = kSlotY;
+  }
+  for (auto _ : state) {
+    ComposeFrame(*s, nullptr);
+    // TODO(text): the text window layer itself once it draws; until then its shaded rectangle.
+    TintRect(*s, s->scene.composition_buffer, kWindowX1, kWindowY1, kWindowX2, kWindowY2, kWindowTint);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(ComposeWholeFrame)->Unit(benchmark::kMicrosecond);
+
+#if MORVANE_HAVE_PIXMAN
+void PixmanWholeFrame(benchmark::State& state) {
+  std::mt19937 rng(1);
+  std::vector<uint32_t> background(static_cast<size_t>(kWidth) * kHeight);
+  for (uint32_t& p : background) p = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+  std::vector<uint32_t> frame(background.size());
+  std::vector<std::vector<uint32_t>> pictures(3, std::vector<uint32_t>(static_cast<size_t>(kPictureW) * kPictureH));
+  for (auto& picture : pictures) {
+    for (int32_t y = 0; y < kPictureH; ++y) {
+      for (int32_t x = 0; x < kPictureW; ++x) {
+        const uint32_t a = Coverage(x, y);
+        auto colour = [&] { return a == 0 ? 0u : static_cast<uint32_t>(rng() % (a + 1)); };
+        picture[static_cast<size_t>(y) * kPictureW + x] = a << 24 | colour() << 16 | colour() << 8 | colour();
+      }
+    }
+  }
+  pixman_image_t* bg = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, background.data(), kWidth * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
+  std::vector<pixman_image_t*> srcs;
+  for (auto& picture : pictures)
+    srcs.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kPictureW, kPictureH, picture.data(), kPictureW * 4));
+  const pixman_color_t shade{0x3000, 0x3000, 0x4000, 0x8000};  // premultiplied, half opaque
+  pixman_image_t* window = pixman_image_create_solid_fill(&shade);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    for (int32_t slot = 0; slot < 3; ++slot)
+      pixman_image_composite32(PIXMAN_OP_OVER, srcs[static_cast<size_t>(slot)], nullptr, dst, 0, 0, 0, 0,
+                               kSlotX[slot], kSlotY, kPictureW, kPictureH);
+    pixman_image_composite32(PIXMAN_OP_OVER, window, nullptr, dst, 0, 0, 0, 0, kWindowX1, kWindowY1,
+                             kWindowX2 - kWindowX1 + 1, kWindowY2 - kWindowY1 + 1);
+    benchmark::ClobberMemory();
+  }
+  for (pixman_image_t* src : srcs) pixman_image_unref(src);
+  pixman_image_unref(window);
+  pixman_image_unref(bg);
+  pixman_image_unref(dst);
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(PixmanWholeFrame)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
