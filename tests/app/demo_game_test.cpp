@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gfx/gfx_test_support.h"
 #include "support/engine_harness.h"
 #include "support/png_reader.h"
 
 namespace {
 
+// Runs a copy of the demo game: the runner locks the game folder, and the tests run at once.
+GameRun RunDemo(EngineOptions options = {}) {
+  TempFolder copy;
+  std::filesystem::copy(std::string(MORVANE_SOURCE_DIR) + "/games/demo", copy.path,
+                        std::filesystem::copy_options::recursive);
+  return RunGameFolder(copy.path, std::move(options));
+}
+
 TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   EXPECT_EQ(run.state->screen.width, 800);
   EXPECT_EQ(run.state->vars.global_boundary, 1000);
@@ -19,7 +29,7 @@ TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
 }
 
 TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
@@ -45,7 +55,7 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
   TempFolder shots;
   EngineOptions options;
   options.screenshots_at = {{1050, shots.path + "/fade.png"}, {2550, shots.path + "/wipe.png"}};
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo", options);
+  GameRun run = RunDemo(options);
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   RgbImage fade, wipe;
   ASSERT_TRUE(ReadPngFile(shots.path + "/fade.png", fade));
