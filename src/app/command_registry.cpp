@@ -30,6 +30,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterIniRegistryCommands(t);
   RegisterDialogCommands(t);
   RegisterProgramCommands(t);
+  RegisterWindowCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

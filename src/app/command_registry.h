@@ -35,3 +35,4 @@ void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands
 void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
 void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
 void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp
+void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp

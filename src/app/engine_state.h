@@ -9,8 +9,10 @@
 #include "app/engine_options.h"
 #include "app/input_flags.h"
 #include "app/main_app.h"
+#include "app/menu_state.h"
 #include "app/message_queue.h"
 #include "app/run_flags.h"
+#include "app/window_chrome.h"
 #include "app/screenshots.h"
 #include "gfx/effect.h"
 #include "gfx/picture_load_state.h"
@@ -74,6 +76,8 @@ struct EngineState {
   ButtonState buttons;          // the button picture
   ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
+  MenuState menu;               // the menu bar and the settings it switches
+  ChromeState chrome;           // the engine's drawing over the frame
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
   DiagnosticSettings diagnostics;  // debuglog, errorsave

@@ -2,6 +2,8 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/menu_model.h"
+#include "app/termination.h"
 #include "app/screenshots.h"
 #include "app/window_proc.h"
 #include "gfx/present_pacing.h"
@@ -9,8 +11,39 @@
 
 namespace {
 
-// Moves every due back-end event and the timer into the queue.
-void FillQueue(EngineState& s) {
+void CheckTimeLimit(EngineState& s) {
+  if (s.options.max_time_ms >= 0 && s.platform->IsHeadless() && HeadlessElapsedMs(*s.platform) > s.options.max_time_ms)
+    throw EngineExit{kExitTimeLimit};
+}
+
+// The accelerator table: Alt+Enter is the full-screen toggle.
+bool TranslateAccelerator(PlatformMessage& m) {
+  if (m.kind == MessageKind::KeyDown && m.key == kVkReturn && (m.lparam & kKeyAltContext) != 0) {
+    m = PlatformMessage{};
+    m.kind = MessageKind::MenuCommand;
+    m.id = kMenuToggleFullScreen;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t TypedCharacter(int32_t vk, bool shift, bool ctrl_or_alt) {
+  if (ctrl_or_alt) return 0;
+  if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + ('a' - 'A');
+  if (vk >= '0' && vk <= '9') return shift ? 0 : vk;
+  switch (vk) {
+    case kVkSpace: return ' ';
+    case kVkReturn: return '\r';
+    case kVkEscape: return 0x1B;
+    case kVkTab: return '\t';
+    case kVkBack: return '\b';
+    default: return 0;
+  }
+}
+
+void FillMessageQueue(EngineState& s) {
   PlatformMessage m;
   while (s.platform->PollEvent(m)) s.messages.pending.push_back(m);
   MessageQueue& q = s.messages;
@@ -26,25 +59,34 @@ void FillQueue(EngineState& s) {
   }
 }
 
-void CheckTimeLimit(EngineState& s) {
-  if (s.options.max_time_ms >= 0 && s.platform->IsHeadless() && HeadlessElapsedMs(*s.platform) > s.options.max_time_ms)
-    throw EngineExit{kExitTimeLimit};
+bool TakeMessage(EngineState& s, PlatformMessage& out) {
+  CheckTermination(s);
+  CheckTimeLimit(s);
+  FillMessageQueue(s);
+  if (s.messages.pending.empty()) return false;
+  out = s.messages.pending.front();
+  s.messages.pending.pop_front();
+  if (out.kind == MessageKind::Timer) s.messages.timer_pending = false;
+  return true;
 }
 
-}  // namespace
-
 int32_t PumpMessage(EngineState& s) {
-  CheckTimeLimit(s);
   PresentWindowIfDue(s);
-  FillQueue(s);
-  if (s.messages.pending.empty()) {
+  PlatformMessage m;
+  if (!TakeMessage(s, m)) {
     s.platform->IdleTick();
     TakeDueScreenshots(s);
     return 0;
   }
-  PlatformMessage m = s.messages.pending.front();
-  s.messages.pending.pop_front();
-  if (m.kind == MessageKind::Timer) s.messages.timer_pending = false;
+  if (!TranslateAccelerator(m) && m.kind == MessageKind::KeyDown) {
+    const bool ctrl_or_alt = s.platform->IsKeyDown(kVkControl) || (m.lparam & kKeyAltContext) != 0;
+    if (int32_t c = TypedCharacter(m.key, s.platform->IsKeyDown(kVkShift), ctrl_or_alt)) {
+      PlatformMessage typed;
+      typed.kind = MessageKind::Char;
+      typed.key = c;
+      s.messages.pending.push_front(typed);
+    }
+  }
   WindowProcedure(s, m);
   return 1;
 }
@@ -63,14 +105,32 @@ int32_t SleepThenPumpMessage(EngineState& s) {
 uint32_t NowMs(EngineState& s) { return s.platform->NowMs(); }
 
 void SleepMs(EngineState& s, uint32_t ms) {
+  // Long sleeps go in steps so that a termination signal is answered within a few milliseconds.
+  constexpr uint32_t kStep = 20;
+  while (ms > kStep) {
+    s.platform->SleepMs(kStep);
+    ms -= kStep;
+    CheckTermination(s);
+    TakeDueScreenshots(s);
+    CheckTimeLimit(s);
+  }
   s.platform->SleepMs(ms);
+  CheckTermination(s);
   TakeDueScreenshots(s);
   CheckTimeLimit(s);
 }
 
 void PostEngineMessage(EngineState& s, const PlatformMessage& message) { s.messages.pending.push_back(message); }
 
+void PostMenuCommand(EngineState& s, int32_t id) {
+  PlatformMessage m;
+  m.kind = MessageKind::MenuCommand;
+  m.id = id;
+  PostEngineMessage(s, m);
+}
+
 void RemovePendingMessages(EngineState& s, MessageKind kind) {
+  FillMessageQueue(s);
   auto& q = s.messages.pending;
   for (auto it = q.begin(); it != q.end();) {
     if (it->kind == kind) {

@@ -10,6 +10,8 @@ struct RunFlags {
   int32_t closing_request = 0;      // ClosingRequest (the user confirmed closing)
   int32_t define_mode = 0;          // 1 while the define block runs
   int32_t lua_system_script_ran = 0;
-  int32_t quitting = 0;             // the main window is being destroyed
+  int32_t quitting = 0;             // the window is closing: set by a confirmed close and at the end
+  int32_t in_system_call = 0;       // systemcall is running a system action
+  int32_t program_ended = 0;        // the end-of-program steps have run
   int64_t statements_run = 0;       // counted for the headless statement limit
 };

@@ -6,7 +6,10 @@
 #include "app/dump_state.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/menu_bar.h"
+#include "app/menu_model.h"
 #include "app/message_pump.h"
+#include "app/window_chrome.h"
 #include "archive/archive_open.h"
 #include "ext/png_module.h"
 #include "gfx/graphics_reset.h"
@@ -41,6 +44,7 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetGraphicsForCycle(s);
   ResetArchivesForCycle(s);
   ResetWaitModesForCycle(s);
+  ResetMenuForCycle(s);
   // TODO(text): the text window, layout tables and logs get their cycle defaults here.
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
@@ -59,7 +63,11 @@ void ResetCycle(EngineState& s) {
   BuildLabelIndex(s);
   s.run.define_mode = 1;
   InterpreterLoop(s, 1);
+  EnumerateFontsForCycle(s);
+  UpdateMenuStrip(s);
   s.platform->ShowMainWindow(true);
+  s.app.window_shown = 1;
+  PresentChrome(s);
   SleepMs(s, 500);
   SetHousekeepingTimer(s, true);
 }
@@ -94,6 +102,8 @@ int RunEngineWithState(EngineState& s) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
     }
+    InitialiseMenuState(s);
+    s.menu.debug_dialog = GameFileExists("trace.807") ? 1 : 0;
     ReadConfig(s);
     s.run.full_reset_request = 0;
     for (;;) {

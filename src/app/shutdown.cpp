@@ -4,6 +4,7 @@
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/message_box.h"
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
@@ -20,14 +21,22 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
       std::string first = message_sjis.substr(0, message_sjis.find('\n'));
       std::fprintf(stderr, "%s: %s\n", SjisToUtf8(caption_sjis).c_str(), SjisToUtf8(first).c_str());
     }
-    s.platform->MessageBox(text, caption_sjis, kMbOk);
+    ShowMessageBox(s, text, caption_sjis, kMbOk);
   }
   RunEndOfProgram(s);
 }
 
 void RunEndOfProgram(EngineState& s) {
-  if (s.run.quitting) return;
+  if (s.run.program_ended) return;
+  s.run.program_ended = 1;
   s.run.quitting = 1;
+  // TODO(lua): the ":end" callback and the bridge's Finalize run first, once the bridge exists.
   CloseCsvFile(s);
-  if (s.platform) s.platform->DestroyMainWindow();
+  // TODO(save): the global save file is written here once persistence exists.
+  // TODO(sound): all sound stops here (fade-outs forced to 0) once the sound channels exist.
+  if (s.platform) {
+    if (s.app.full_screen) s.platform->SetFullScreen(false);
+    s.platform->PresentOverlay(nullptr, 0, 0);
+    s.platform->DestroyMainWindow();
+  }
 }

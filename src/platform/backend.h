@@ -18,10 +18,14 @@ enum class MessageKind : int32_t {
   LButtonUp,
   RButtonDown,
   RButtonUp,
+  MButtonDown,
+  MButtonUp,
   MouseWheel,    // wheel: +1 away from the user, -1 towards
   KeyDown,       // key: Windows virtual-key code; lparam has kKeyAltContext while Alt is held
   KeyUp,
+  Char,          // key: the character a key press typed (made by the message pump from KeyDown)
   MenuCommand,   // id: menu item id
+  Restored,      // the window came back from being minimised
   ChildExited,   // a program started by winexec ended; id = its token, wparam = exit status (-1: failed start)
   Posted,        // id, wparam, lparam: a message posted by the engine itself
 };
@@ -53,10 +57,10 @@ enum : int32_t { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 // A few Windows virtual-key codes used by the engine and by scripts.
 enum : int32_t {
-  kVkLButton = 0x01, kVkRButton = 0x02, kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D,
+  kVkLButton = 0x01, kVkRButton = 0x02, kVkMButton = 0x04, kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D,
   kVkShift = 0x10, kVkControl = 0x11, kVkMenu = 0x12, kVkEscape = 0x1B, kVkSpace = 0x20,
   kVkPrior = 0x21, kVkNext = 0x22, kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26,
-  kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkF1 = 0x70,
+  kVkRight = 0x27, kVkDown = 0x28, kVkInsert = 0x2D, kVkDelete = 0x2E, kVkF1 = 0x70, kVkF10 = 0x79,
 };
 
 class PlatformBackend {
@@ -84,10 +88,21 @@ class PlatformBackend {
   virtual void ResizeMainWindow(int32_t width, int32_t height) = 0;
   virtual void SetWindowTitle(const std::string& title_sjis) = 0;
   virtual void ShowMainWindow(bool show) = 0;
-  virtual void SetFullScreen(bool full) = 0;
+  // Desktop full screen (no video-mode change; the frame is scaled to the display) or back to a
+  // window centred on the desktop. False when the switch failed and nothing changed.
+  virtual bool SetFullScreen(bool full) = 0;
+  virtual void MinimizeWindow() = 0;
+  // The strip above the screen area that holds the engine-drawn menu bar in window mode (0: no
+  // strip). Mouse positions on it come with y < 0. In full-screen mode there is no strip: the bar
+  // is drawn over the top of the screen area.
+  virtual void SetMenuStripHeight(int32_t height) = 0;
   virtual void DestroyMainWindow() = 0;
   // Shows a frame: bottom-up rows of BGR24 pixels with the given stride in bytes.
   virtual void PresentFrame(const uint8_t* pixels, int32_t width, int32_t height, int32_t stride) = 0;
+  // Shows the engine's own drawing over the frame: the menu bar, open menus and dialogs. Rows
+  // top-down of B, G, R, A bytes (A 0 = transparent), covering the strip and the screen area in
+  // window mode, the screen area in full-screen mode. Null removes it.
+  virtual void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) = 0;
   // Refresh rate of the display showing the window, in Hz; frames are sent at most this often.
   virtual int32_t DisplayRefreshHz() { return 60; }
 
@@ -110,6 +125,7 @@ struct HeadlessOptions {
   std::vector<ScriptedInput> inputs;        // at_ms counts from the start of the run; stably sorted on use
   std::vector<int32_t> answers;             // message-box answers in order (kIdYes, ...)
   int32_t screen_bits_per_pixel = 32;       // test hook for the colour-depth check
+  bool full_screen_unavailable = false;     // test hook: switching to full screen fails
 };
 
 std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
@@ -117,12 +133,13 @@ std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
 std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error = nullptr);
 
 // Parses the headless input file format: one event a line, "<ms> <event> [args]", where event is
-// click, rclick, move X Y, wheel N, key NAME, keydown NAME, keyup NAME, close, menu ID; blank
-// lines and lines starting with '#' are ignored. Event and key names are case-insensitive.
-// click, rclick and key become two inputs at the same time (button or key down, then up); the
-// button and wheel inputs carry no position: the headless back end gives them the mouse position
-// current when they are delivered. The result is stably sorted by time. Returns false and sets
-// error ("line N: ...") on a bad line.
+// click, rclick, mclick, move X Y, wheel N, key NAME [HOLD_MS], keydown NAME, keyup NAME, close,
+// menu ID; blank lines and lines starting with '#' are ignored. Event and key names are
+// case-insensitive. click, rclick, mclick and key become two inputs (button or key down, then up,
+// the key's up HOLD_MS later, default 0; the headless back end keeps every press down for at
+// least one poll step); the button and wheel inputs carry no position: the headless back end
+// gives them the mouse position current when they are delivered. The result is stably sorted by
+// time. Returns false and sets error ("line N: ...") on a bad line.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
 // Maps a key name (RETURN, ESCAPE, SPACE, UP, A, F1, ...) to its virtual-key code; -1 if unknown.
 int32_t VirtualKeyFromName(const std::string& name);

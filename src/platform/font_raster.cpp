@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/fontconfig_init.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -22,12 +23,7 @@ std::map<std::string, FT_Face> g_faces;  // by face name as asked
 
 // The installed font file that best matches the face name, Japanese faces first.
 bool MatchFontFile(const std::string& face_utf8, std::string& file, int& index) {
-  static const bool initialised = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);  // fontconfig's caches go at exit, so leak checkers see them released
-    return true;
-  }();
-  if (!initialised) return false;
+  if (!EnsureFontconfig()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   if (!face_utf8.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face_utf8.c_str()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -25,7 +26,8 @@ class HeadlessBackend final : public PlatformBackend {
   void IdleTick() override { elapsed_ms_ += 1; }
 
   bool PollEvent(PlatformMessage& out) override {
-    if (next_input_ < options_.inputs.size() && options_.inputs[next_input_].at_ms <= elapsed_ms_) {
+    if (next_input_ < options_.inputs.size() && options_.inputs[next_input_].at_ms <= elapsed_ms_ &&
+        !HeldBack(options_.inputs[next_input_].message)) {
       out = options_.inputs[next_input_++].message;
       Deliver(out);
       return true;
@@ -77,9 +79,17 @@ class HeadlessBackend final : public PlatformBackend {
     if (show && !window_.shown) paint_pending_ = true;
     window_.shown = show;
   }
-  void SetFullScreen(bool full) override {
+  bool SetFullScreen(bool full) override {
+    if (full && options_.full_screen_unavailable) return false;
     if (full != window_.full_screen && window_.shown) paint_pending_ = true;
     window_.full_screen = full;
+    if (!full) window_.minimised = false;
+    return true;
+  }
+  void MinimizeWindow() override { window_.minimised = true; }
+  void SetMenuStripHeight(int32_t height) override {
+    if (height != window_.menu_strip_height && window_.shown) paint_pending_ = true;
+    window_.menu_strip_height = height;
   }
   void DestroyMainWindow() override {
     window_ = HeadlessWindow{};
@@ -97,6 +107,18 @@ class HeadlessBackend final : public PlatformBackend {
                   pixels + static_cast<size_t>(stride) * static_cast<size_t>(row), row_bytes);
     }
     ++frame_.present_count;
+  }
+
+  void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) override {
+    ++overlay_.present_count;
+    if (bgra == nullptr || width <= 0 || height <= 0) {
+      overlay_.width = overlay_.height = 0;
+      overlay_.pixels.clear();
+      return;
+    }
+    overlay_.width = width;
+    overlay_.height = height;
+    overlay_.pixels.assign(bgra, bgra + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   }
 
   int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) override {
@@ -118,11 +140,27 @@ class HeadlessBackend final : public PlatformBackend {
   int32_t ScreenBitsPerPixel() override { return options_.screen_bits_per_pixel; }
 
   const HeadlessFrame& frame() const { return frame_; }
+  const HeadlessOverlay& overlay() const { return overlay_; }
   const HeadlessWindow& window() const { return window_; }
   int64_t elapsed_ms() const { return elapsed_ms_; }
   int64_t pending_inputs() const { return static_cast<int64_t>(options_.inputs.size() - next_input_); }
 
  private:
+  // A release waits until its key or button has been down for kHeadlessMinimumPressMs, so that a
+  // wait that polls the key state between messages sees every press. Later inputs wait behind it.
+  bool HeldBack(const PlatformMessage& m) const {
+    int32_t vk = 0;
+    switch (m.kind) {
+      case MessageKind::LButtonUp: vk = kVkLButton; break;
+      case MessageKind::RButtonUp: vk = kVkRButton; break;
+      case MessageKind::MButtonUp: vk = kVkMButton; break;
+      case MessageKind::KeyUp: vk = m.key; break;
+      default: return false;
+    }
+    auto it = pressed_at_.find(vk);
+    return it != pressed_at_.end() && elapsed_ms_ < it->second + kHeadlessMinimumPressMs;
+  }
+
   // Applies what a delivered message does to the mouse and key state.
   void Deliver(PlatformMessage& m) {
     switch (m.kind) {
@@ -134,6 +172,8 @@ class HeadlessBackend final : public PlatformBackend {
       case MessageKind::LButtonUp:
       case MessageKind::RButtonDown:
       case MessageKind::RButtonUp:
+      case MessageKind::MButtonDown:
+      case MessageKind::MButtonUp:
       case MessageKind::MouseWheel:
         m.x = mouse_x_;
         m.y = mouse_y_;
@@ -141,13 +181,23 @@ class HeadlessBackend final : public PlatformBackend {
       default:
         break;
     }
+    auto press = [&](int32_t vk) {
+      held_.insert(vk);
+      pressed_at_[vk] = elapsed_ms_;
+    };
+    auto release = [&](int32_t vk) {
+      held_.erase(vk);
+      pressed_at_.erase(vk);
+    };
     switch (m.kind) {
-      case MessageKind::LButtonDown: held_.insert(kVkLButton); break;
-      case MessageKind::LButtonUp: held_.erase(kVkLButton); break;
-      case MessageKind::RButtonDown: held_.insert(kVkRButton); break;
-      case MessageKind::RButtonUp: held_.erase(kVkRButton); break;
-      case MessageKind::KeyDown: held_.insert(m.key); break;
-      case MessageKind::KeyUp: held_.erase(m.key); break;
+      case MessageKind::LButtonDown: press(kVkLButton); break;
+      case MessageKind::LButtonUp: release(kVkLButton); break;
+      case MessageKind::RButtonDown: press(kVkRButton); break;
+      case MessageKind::RButtonUp: release(kVkRButton); break;
+      case MessageKind::MButtonDown: press(kVkMButton); break;
+      case MessageKind::MButtonUp: release(kVkMButton); break;
+      case MessageKind::KeyDown: press(m.key); break;
+      case MessageKind::KeyUp: release(m.key); break;
       default: break;
     }
     if ((m.kind == MessageKind::KeyDown || m.kind == MessageKind::KeyUp) && held_.count(kVkMenu) != 0) {
@@ -161,9 +211,11 @@ class HeadlessBackend final : public PlatformBackend {
   int64_t elapsed_ms_ = 0;
   int32_t mouse_x_ = 0, mouse_y_ = 0;
   std::set<int32_t> held_;
+  std::map<int32_t, int64_t> pressed_at_;  // when each held key or button went down
   bool paint_pending_ = false;
   HeadlessWindow window_;
   HeadlessFrame frame_;
+  HeadlessOverlay overlay_;
 };
 
 HeadlessBackend* AsHeadless(PlatformBackend& backend) { return dynamic_cast<HeadlessBackend*>(&backend); }
@@ -177,6 +229,11 @@ std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options) 
 const HeadlessFrame* HeadlessLastFrame(PlatformBackend& backend) {
   HeadlessBackend* headless = AsHeadless(backend);
   return headless ? &headless->frame() : nullptr;
+}
+
+const HeadlessOverlay* HeadlessLastOverlay(PlatformBackend& backend) {
+  HeadlessBackend* headless = AsHeadless(backend);
+  return headless ? &headless->overlay() : nullptr;
 }
 
 const HeadlessWindow* HeadlessWindowState(PlatformBackend& backend) {

@@ -12,7 +12,9 @@
 // at a time in their order; then a pending Paint. Button and wheel messages get the mouse
 // position current at delivery; MouseMove updates that position. Key and button state
 // (IsKeyDown) changes as the down and up messages are delivered, so a button is "held" from its
-// down message to its up message. Key messages delivered while Alt is held carry kKeyAltContext.
+// down message to its up message. A release is not delivered before its key or button has been
+// down for kHeadlessMinimumPressMs (one poll step of the waits), so no injected press is too
+// short to be seen; the inputs after it wait behind it. Key messages delivered while Alt is held carry kKeyAltContext.
 //
 // Window: the calls only record the state (HeadlessWindowState). Showing the window, and
 // resizing it or switching full-screen mode while it is shown, queues one Paint (coalesced), as
@@ -30,6 +32,7 @@
 #include "platform/backend.h"
 
 constexpr uint32_t kHeadlessClockStartMs = 1000;
+constexpr int64_t kHeadlessMinimumPressMs = 5;
 
 // The last frame given to PresentFrame, rows bottom-up as given, packed (stride = width * 3).
 struct HeadlessFrame {
@@ -44,6 +47,18 @@ struct HeadlessFrame {
   }
 };
 
+// The last overlay given to PresentOverlay: B, G, R, A rows top-down.
+struct HeadlessOverlay {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;
+  int64_t present_count = 0;
+
+  const uint8_t* PixelAt(int32_t x, int32_t y) const {
+    return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  }
+};
+
 struct HeadlessWindow {
   bool created = false;
   int32_t width = 0;
@@ -51,11 +66,14 @@ struct HeadlessWindow {
   std::string title_sjis;
   bool shown = false;
   bool full_screen = false;
+  bool minimised = false;
+  int32_t menu_strip_height = 0;
 };
 
 // Accessors for tests and for the headless runner; null when the back end is not headless.
 const HeadlessFrame* HeadlessLastFrame(PlatformBackend& backend);
 const HeadlessWindow* HeadlessWindowState(PlatformBackend& backend);
+const HeadlessOverlay* HeadlessLastOverlay(PlatformBackend& backend);
 // Virtual milliseconds since the start (64-bit, never wraps); -1 when not headless.
 int64_t HeadlessElapsedMs(PlatformBackend& backend);
 // Scripted inputs not yet delivered (-1 when not headless): lets a runner tell when input is done.

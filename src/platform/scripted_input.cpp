@@ -32,12 +32,13 @@ bool ParseInteger(const std::string& token, int64_t min, int64_t max, int64_t& v
 
 struct EventShape {
   const char* name;
-  int argument_count;
+  int min_arguments;
+  int max_arguments;
 };
 
 constexpr EventShape kEvents[] = {
-    {"CLICK", 0}, {"RCLICK", 0}, {"MOVE", 2},  {"WHEEL", 1}, {"KEY", 1},
-    {"KEYDOWN", 1}, {"KEYUP", 1}, {"CLOSE", 0}, {"MENU", 1},
+    {"CLICK", 0, 0},   {"RCLICK", 0, 0}, {"MCLICK", 0, 0}, {"MOVE", 2, 2},  {"WHEEL", 1, 1},
+    {"KEY", 1, 2},     {"KEYDOWN", 1, 1}, {"KEYUP", 1, 1}, {"CLOSE", 0, 0}, {"MENU", 1, 1},
 };
 
 }  // namespace
@@ -101,13 +102,16 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out
       if (event == candidate.name) shape = &candidate;
     }
     if (shape == nullptr) return fail("unknown event \"" + tokens[1] + "\"");
-    if (static_cast<int>(tokens.size()) - 2 != shape->argument_count) {
-      return fail(tokens[1] + " takes " + std::to_string(shape->argument_count) + " argument(s)");
+    const int arguments = static_cast<int>(tokens.size()) - 2;
+    if (arguments < shape->min_arguments || arguments > shape->max_arguments) {
+      std::string count = std::to_string(shape->min_arguments);
+      if (shape->max_arguments != shape->min_arguments) count += " or " + std::to_string(shape->max_arguments);
+      return fail(tokens[1] + " takes " + count + " argument(s)");
     }
 
-    auto add = [&](MessageKind kind) -> PlatformMessage& {
+    auto add = [&](MessageKind kind, int64_t later_ms = 0) -> PlatformMessage& {
       ScriptedInput input;
-      input.at_ms = static_cast<uint32_t>(at_ms);
+      input.at_ms = static_cast<uint32_t>(std::min<int64_t>(at_ms + later_ms, std::numeric_limits<uint32_t>::max()));
       input.message.kind = kind;
       parsed.push_back(input);
       return parsed.back().message;
@@ -128,6 +132,9 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out
     } else if (event == "RCLICK") {
       add(MessageKind::RButtonDown);
       add(MessageKind::RButtonUp);
+    } else if (event == "MCLICK") {
+      add(MessageKind::MButtonDown);
+      add(MessageKind::MButtonUp);
     } else if (event == "MOVE") {
       if (!number_argument(2, a) || !number_argument(3, b)) return fail("move needs two integer coordinates");
       PlatformMessage& m = add(MessageKind::MouseMove);
@@ -138,8 +145,12 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out
       add(MessageKind::MouseWheel).wheel = static_cast<int32_t>(a);
     } else if (event == "KEY" || event == "KEYDOWN" || event == "KEYUP") {
       if (!key_argument(vk)) return fail("unknown key name \"" + tokens[2] + "\"");
+      int64_t hold = 0;
+      if (tokens.size() == 4 && !ParseInteger(tokens[3], 0, std::numeric_limits<uint32_t>::max(), hold)) {
+        return fail("bad hold time \"" + tokens[3] + "\" (milliseconds)");
+      }
       if (event != "KEYUP") add(MessageKind::KeyDown).key = vk;
-      if (event != "KEYDOWN") add(MessageKind::KeyUp).key = vk;
+      if (event != "KEYDOWN") add(MessageKind::KeyUp, hold).key = vk;
     } else if (event == "CLOSE") {
       add(MessageKind::CloseRequest);
     } else if (event == "MENU") {

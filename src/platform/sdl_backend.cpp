@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t kVkMButton = 0x04;
-
 class SdlBackend final : public PlatformBackend {
  public:
   SdlBackend() = default;
@@ -63,9 +61,9 @@ class SdlBackend final : public PlatformBackend {
   void SetMousePosition(int32_t x, int32_t y) override {
     if (window_ == nullptr) return;
     int32_t wx = 0, wy = 0;
-    int32_t sw = 0, sh = 0;
-    SurfaceSize(sw, sh);
-    SurfaceToWindow(WindowBox(), sw, sh, x, y, wx, wy);
+    int32_t cw = 0, ch = 0;
+    CanvasSize(cw, ch);
+    SurfaceToWindow(WindowBox(), cw, ch, x, y + Strip(), wx, wy);
     SDL_WarpMouseInWindow(window_, wx, wy);
   }
 
@@ -74,7 +72,9 @@ class SdlBackend final : public PlatformBackend {
     client_w_ = width;
     client_h_ = height;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    full_screen_ = false;
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height + strip_,
+                               SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
       std::fprintf(stderr, "cannot create the window: %s\n", SDL_GetError());
       return false;
@@ -92,8 +92,8 @@ class SdlBackend final : public PlatformBackend {
   void ResizeMainWindow(int32_t width, int32_t height) override {
     client_w_ = width;
     client_h_ = height;
-    if (window_ == nullptr) return;
-    SDL_SetWindowSize(window_, width, height);
+    if (window_ == nullptr || full_screen_) return;
+    SDL_SetWindowSize(window_, width, height + strip_);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
@@ -110,20 +110,38 @@ class SdlBackend final : public PlatformBackend {
     }
   }
 
-  void SetFullScreen(bool full) override {
-    if (window_ == nullptr) return;
+  bool SetFullScreen(bool full) override {
+    if (window_ == nullptr) return false;
     if (SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       std::fprintf(stderr, "cannot switch full-screen mode: %s\n", SDL_GetError());
-      return;
+      return false;
     }
+    full_screen_ = full;
     if (!full) {
-      SDL_SetWindowSize(window_, client_w_, client_h_);
+      SDL_SetWindowSize(window_, client_w_, client_h_ + strip_);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    RenderLastFrame();
+    return true;
+  }
+
+  void MinimizeWindow() override {
+    if (window_ != nullptr) SDL_MinimizeWindow(window_);
+  }
+
+  void SetMenuStripHeight(int32_t height) override {
+    if (height == strip_) return;
+    strip_ = height;
+    if (window_ == nullptr || full_screen_) return;
+    SDL_SetWindowSize(window_, client_w_, client_h_ + strip_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     RenderLastFrame();
   }
 
   void DestroyMainWindow() override {
+    if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
+    overlay_ = nullptr;
+    overlay_w_ = overlay_h_ = 0;
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -153,6 +171,30 @@ class SdlBackend final : public PlatformBackend {
     }
     ConvertBottomUpBgr24ToXrgb32(pixels, width, height, stride, static_cast<uint8_t*>(locked), pitch);
     SDL_UnlockTexture(texture_);
+    RenderLastFrame();
+  }
+
+  void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) override {
+    if (renderer_ == nullptr) return;
+    if (bgra == nullptr || width <= 0 || height <= 0) {
+      overlay_shown_ = false;
+      RenderLastFrame();
+      return;
+    }
+    if (overlay_ == nullptr || overlay_w_ != width || overlay_h_ != height) {
+      if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
+      // B, G, R, A bytes in memory are the 32-bit ARGB format on a little-endian machine.
+      overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+      overlay_w_ = overlay_ ? width : 0;
+      overlay_h_ = overlay_ ? height : 0;
+      if (overlay_ == nullptr) {
+        std::fprintf(stderr, "cannot create the overlay texture: %s\n", SDL_GetError());
+        return;
+      }
+      SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(overlay_, nullptr, bgra, width * 4);
+    overlay_shown_ = true;
     RenderLastFrame();
   }
 
@@ -223,32 +265,51 @@ class SdlBackend final : public PlatformBackend {
     h = texture_ != nullptr ? texture_h_ : client_h_;
   }
 
-  // The letterbox in window coordinates (those of mouse events).
+  // The menu strip above the screen area: there in window mode only.
+  int32_t Strip() const { return full_screen_ ? 0 : strip_; }
+
+  // What is scaled into the window: the strip and the screen area below it.
+  void CanvasSize(int32_t& w, int32_t& h) const {
+    SurfaceSize(w, h);
+    h += Strip();
+  }
+
+  // The letterbox of the canvas in window coordinates (those of mouse events).
   LetterboxRect WindowBox() const {
     int ww = 0, wh = 0;
     if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
-    int32_t sw = 0, sh = 0;
-    SurfaceSize(sw, sh);
-    return FitLetterbox(sw, sh, ww, wh);
+    int32_t cw = 0, ch = 0;
+    CanvasSize(cw, ch);
+    return FitLetterbox(cw, ch, ww, wh);
   }
 
+  // A window position to screen-area coordinates; the strip has y < 0.
   void ToSurface(int32_t wx, int32_t wy, int32_t& sx, int32_t& sy) const {
-    int32_t sw = 0, sh = 0;
-    SurfaceSize(sw, sh);
-    WindowToSurface(WindowBox(), sw, sh, wx, wy, sx, sy);
+    int32_t cw = 0, ch = 0;
+    CanvasSize(cw, ch);
+    WindowToSurface(WindowBox(), cw, ch, wx, wy, sx, sy);
+    sy -= Strip();
   }
 
-  // Draws the frame held in the texture, scaled into the window's drawable area with bars.
+  // Draws the frame held in the texture below the strip and the overlay over both, scaled into
+  // the window's drawable area with bars.
   void RenderLastFrame() {
     if (renderer_ == nullptr) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (texture_ != nullptr) {
-      int ow = 0, oh = 0;
-      SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-      LetterboxRect box = FitLetterbox(texture_w_, texture_h_, ow, oh);
-      SDL_Rect dest{box.x, box.y, box.width, box.height};
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    int32_t cw = 0, ch = 0;
+    CanvasSize(cw, ch);
+    LetterboxRect box = FitLetterbox(cw, ch, ow, oh);
+    if (texture_ != nullptr && ch > 0) {
+      int32_t top = static_cast<int32_t>(int64_t{Strip()} * box.height / ch);
+      SDL_Rect dest{box.x, box.y + top, box.width, box.height - top};
       SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    }
+    if (overlay_ != nullptr && overlay_shown_) {
+      SDL_Rect dest{box.x, box.y, box.width, box.height};
+      SDL_RenderCopy(renderer_, overlay_, nullptr, &dest);
     }
     SDL_RenderPresent(renderer_);
   }
@@ -272,6 +333,10 @@ class SdlBackend final : public PlatformBackend {
           out.kind = MessageKind::Paint;
           return true;
         }
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+          out.kind = MessageKind::Restored;
+          return true;
+        }
         return false;
       case SDL_MOUSEMOTION:
         if (!IsOurWindow(event.motion.windowID)) return false;
@@ -286,6 +351,8 @@ class SdlBackend final : public PlatformBackend {
           out.kind = down ? MessageKind::LButtonDown : MessageKind::LButtonUp;
         } else if (event.button.button == SDL_BUTTON_RIGHT) {
           out.kind = down ? MessageKind::RButtonDown : MessageKind::RButtonUp;
+        } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+          out.kind = down ? MessageKind::MButtonDown : MessageKind::MButtonUp;
         } else {
           return false;
         }
@@ -323,11 +390,19 @@ class SdlBackend final : public PlatformBackend {
   SDL_Texture* texture_ = nullptr;
   int32_t texture_w_ = 0, texture_h_ = 0;
   int32_t client_w_ = 0, client_h_ = 0;
+  SDL_Texture* overlay_ = nullptr;
+  int32_t overlay_w_ = 0, overlay_h_ = 0;
+  bool overlay_shown_ = false;
+  int32_t strip_ = 0;
+  bool full_screen_ = false;
 };
 
 }  // namespace
 
 std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
+  // The engine handles termination signals itself (platform/termination.h); SDL would turn them
+  // into a quit event that nothing reads while a script computes.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;

@@ -2,6 +2,7 @@
 #include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "app/message_box.h"
 #include "app/message_pump.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
@@ -12,9 +13,9 @@ namespace {
 
 // The housekeeping timer is stopped while the box is open, so no sound housekeeping runs
 // meanwhile, and started again afterwards.
-int32_t ShowMessageBox(EngineState& s, const std::string& text, const std::string& caption, int32_t style) {
+int32_t ShowBoxWithoutTimer(EngineState& s, const std::string& text, const std::string& caption, int32_t style) {
   SetHousekeepingTimer(s, false);
-  int32_t answer = s.platform->MessageBox(text, caption, style);
+  int32_t answer = ShowMessageBox(s, text, caption, style);
   SetHousekeepingTimer(s, true);
   return answer;
 }
@@ -28,7 +29,7 @@ void ReadTextAndCaption(EngineState& s, std::string& text, std::string& caption)
 void cmd_mesbox(EngineState& s) {
   std::string text, caption;
   ReadTextAndCaption(s, text, caption);
-  ShowMessageBox(s, text, caption, kMbOk);
+  ShowBoxWithoutTimer(s, text, caption, kMbOk);
 }
 
 int32_t ReadAnswerTarget(EngineState& s, const char* wrong_kind) {
@@ -41,14 +42,14 @@ void cmd_yesnobox(EngineState& s) {
   int32_t n = ReadAnswerTarget(s, "yesnoboxの引数は数字変数です。");
   std::string text, caption;
   ReadTextAndCaption(s, text, caption);
-  s.vars.num[n] = ShowMessageBox(s, text, caption, kMbYesNo) == kIdYes ? 1 : 0;
+  s.vars.num[n] = ShowBoxWithoutTimer(s, text, caption, kMbYesNo) == kIdYes ? 1 : 0;
 }
 
 void cmd_okcancelbox(EngineState& s) {
   int32_t n = ReadAnswerTarget(s, "okcancelboxの引数は数字変数です。");
   std::string text, caption;
   ReadTextAndCaption(s, text, caption);
-  s.vars.num[n] = ShowMessageBox(s, text, caption, kMbOkCancel) == kIdOk ? 1 : 0;
+  s.vars.num[n] = ShowBoxWithoutTimer(s, text, caption, kMbOkCancel) == kIdOk ? 1 : 0;
 }
 
 }  // namespace

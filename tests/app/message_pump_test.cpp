@@ -25,19 +25,20 @@ std::unique_ptr<EngineState> StateWithInput(const std::string& input_text) {
 int64_t Elapsed(EngineState& s) { return HeadlessElapsedMs(*s.platform); }
 
 TEST(MessagePump, DispatchesOneMessageAPumpInArrivalOrder) {
-  auto s = StateWithInput("0 move 10 20\n0 click\n");
+  auto s = StateWithInput("0 move 10 20\n0 wheel 1\n0 menu 40016\n");
   PlatformMessage posted;
   posted.kind = MessageKind::Posted;
   posted.id = 1034;
   // Due events are queued on the first pump, ahead of what is posted after them.
   ASSERT_EQ(PumpMessage(*s), 1);
-  EXPECT_EQ(s->input.mouse_x, 10);
+  EXPECT_EQ(s->app.mouse_x, 10);
   PostEngineMessage(*s, posted);
-  EXPECT_EQ(s->messages.pending.size(), 3u);  // button down, button up, the posted message
+  EXPECT_EQ(s->messages.pending.size(), 3u);  // the wheel, the menu command, the posted message
   ASSERT_EQ(PumpMessage(*s), 1);
-  EXPECT_EQ(s->input.click, 0);  // the button went down; a click is its release
+  EXPECT_EQ(s->input.wheel_delta, 120);
+  EXPECT_EQ(s->waits.menu_speed_index, 1);
   ASSERT_EQ(PumpMessage(*s), 1);
-  EXPECT_EQ(s->input.click, 1);
+  EXPECT_EQ(s->waits.menu_speed_index, 2);
   ASSERT_EQ(PumpMessage(*s), 1);
   EXPECT_TRUE(s->messages.pending.empty());
   EXPECT_EQ(Elapsed(*s), 0);  // dispatching takes no time
@@ -64,6 +65,9 @@ TEST(MessagePump, InputArrivesWhenItsTimeHasCome) {
   while (PumpMessageOrSleep(*s) == 0) ++pumps;
   EXPECT_EQ(pumps, 2);  // 6 ms a round: nothing at 0 and 6, the button at 12
   EXPECT_EQ(Elapsed(*s), 12);
+  EXPECT_EQ(s->input.click, 0);  // it went down; its release comes one poll step later
+  EXPECT_EQ(PumpMessage(*s), 0);
+  SleepMs(*s, 5);
   EXPECT_EQ(PumpMessage(*s), 1);
   EXPECT_EQ(s->input.click, 1);
 }
@@ -106,8 +110,13 @@ TEST(MessagePump, HousekeepingTimerTicksEvery30msAndCoalesces) {
 }
 
 TEST(MessagePump, RemovesPendingMessagesOfOneKindOnly) {
-  auto s = StateWithInput("0 click\n0 rclick\n0 click\n");
-  PumpMessage(*s);  // queues all six, dispatches the first button down
+  auto s = StateWithInput("");
+  for (MessageKind kind : {MessageKind::LButtonUp, MessageKind::RButtonDown, MessageKind::RButtonUp,
+                           MessageKind::LButtonDown, MessageKind::LButtonUp}) {
+    PlatformMessage m;
+    m.kind = kind;
+    PostEngineMessage(*s, m);
+  }
   RemovePendingMessages(*s, MessageKind::LButtonUp);
   std::vector<MessageKind> left;
   for (const PlatformMessage& m : s->messages.pending) left.push_back(m.kind);

@@ -17,6 +17,8 @@ std::string Describe(const PlatformMessage& m) {
     case MessageKind::LButtonUp: return at("lup");
     case MessageKind::RButtonDown: return at("rdown");
     case MessageKind::RButtonUp: return at("rup");
+    case MessageKind::MButtonDown: return at("mdown");
+    case MessageKind::MButtonUp: return at("mup");
     case MessageKind::MouseWheel: return at("wheel") + " " + std::to_string(m.wheel);
     case MessageKind::KeyDown: return "keydown " + std::to_string(m.key) + (m.lparam == kKeyAltContext ? " alt" : "");
     case MessageKind::KeyUp: return "keyup " + std::to_string(m.key) + (m.lparam == kKeyAltContext ? " alt" : "");
@@ -91,17 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HeadlessEventOrder,
     testing::Values(
         EventOrderCase{"ClickAtCurrentPosition", "0 move 10 20\n5 click\n",
-                       {"0 move 10,20", "5 ldown 10,20", "5 lup 10,20"}},
-        EventOrderCase{"ClickBeforeAnyMoveIsAtOrigin", "3 rclick\n", {"3 rdown 0,0", "3 rup 0,0"}},
+                       {"0 move 10,20", "5 ldown 10,20", "10 lup 10,20"}},
+        EventOrderCase{"ClickBeforeAnyMoveIsAtOrigin", "3 rclick\n", {"3 rdown 0,0", "8 rup 0,0"}},
         EventOrderCase{"SortedStablyByTime", "20 key B\n10 menu 40002\n10 close\n",
-                       {"10 menu 40002", "10 close", "20 keydown 66", "20 keyup 66"}},
+                       {"10 menu 40002", "10 close", "20 keydown 66", "25 keyup 66"}},
         EventOrderCase{"WheelCarriesPositionAndSteps", "1 move 3 4\n2 wheel -2\n", {"1 move 3,4", "2 wheel 3,4 -2"}},
         EventOrderCase{"SeparateKeyDownAndUp", "4 keydown RETURN\n9 keyup RETURN\n", {"4 keydown 13", "9 keyup 13"}},
-        EventOrderCase{"MoveBetweenClicksChangesTheirPosition", "1 click\n1 move 7 8\n1 click\n",
-                       {"1 ldown 0,0", "1 lup 0,0", "1 move 7,8", "1 ldown 7,8", "1 lup 7,8"}},
+        EventOrderCase{"KeyHeldForItsDuration", "4 key SPACE 30\n", {"4 keydown 32", "34 keyup 32"}},
+        // A release comes one poll step after its press at the earliest, and what follows waits.
+        EventOrderCase{"ShortPressesLastOnePollStep", "1 click\n1 move 7 8\n1 click\n2 mclick\n",
+                       {"1 ldown 0,0", "6 lup 0,0", "6 move 7,8", "6 ldown 7,8", "11 lup 7,8", "11 mdown 7,8",
+                        "16 mup 7,8"}},
         EventOrderCase{"AltMarksKeysWhileHeld", "1 keydown ALT\n2 key RETURN\n3 keyup ALT\n4 key RETURN\n",
-                       {"1 keydown 18 alt", "2 keydown 13 alt", "2 keyup 13 alt", "3 keyup 18", "4 keydown 13",
-                        "4 keyup 13"}},
+                       {"1 keydown 18 alt", "2 keydown 13 alt", "7 keyup 13 alt", "7 keyup 18", "7 keydown 13",
+                        "12 keyup 13"}},
         EventOrderCase{"InputAfterTheEndIsNotDelivered", "50 close\n500 close\n", {"50 close"}}),
     [](const testing::TestParamInfo<EventOrderCase>& param) { return std::string(param.param.name); });
 
@@ -125,10 +130,12 @@ TEST(HeadlessInput, KeyAndButtonStateFollowDeliveredMessages) {
   EXPECT_TRUE(backend->IsKeyDown(kVkControl));
   ASSERT_TRUE(backend->PollEvent(m));  // left button down
   EXPECT_TRUE(backend->IsKeyDown(kVkLButton));
+  EXPECT_FALSE(backend->PollEvent(m));  // the release waits one poll step
+  backend->SleepMs(kHeadlessMinimumPressMs);
   ASSERT_TRUE(backend->PollEvent(m));  // left button up
   EXPECT_FALSE(backend->IsKeyDown(kVkLButton));
   EXPECT_TRUE(backend->IsKeyDown(kVkControl));
-  backend->SleepMs(10);
+  backend->SleepMs(5);
   ASSERT_TRUE(backend->PollEvent(m));
   EXPECT_FALSE(backend->IsKeyDown(kVkControl));
 }
@@ -141,7 +148,7 @@ TEST(HeadlessInput, SetMousePositionMovesAndReportsAMove) {
   EXPECT_EQ(x, 30);
   EXPECT_EQ(y, 40);
   EXPECT_EQ(Transcript(*backend, 10),
-            (std::vector<std::string>{"0 close", "0 move 30,40", "5 ldown 30,40", "5 lup 30,40"}));
+            (std::vector<std::string>{"0 close", "0 move 30,40", "5 ldown 30,40", "10 lup 30,40"}));
 }
 
 TEST(HeadlessWindow, RecordsStateAndAsksForPaintWhenShown) {

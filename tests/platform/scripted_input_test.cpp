@@ -19,7 +19,9 @@ TEST(ScriptedInput, ParsesEveryEventKind) {
       "9 keydown F12\n"
       "10 keyup vk_space\n"
       "11 close\n"
-      "12 menu 40029\n";
+      "12 menu 40029\n"
+      "13 mclick\n"
+      "14 key CONTROL 40\n";
   std::vector<ScriptedInput> inputs;
   std::string error;
   ASSERT_TRUE(ParseScriptedInput(text, inputs, error)) << error;
@@ -33,6 +35,8 @@ TEST(ScriptedInput, ParsesEveryEventKind) {
       {6, MessageKind::RButtonDown, 0},    {6, MessageKind::RButtonUp, 0},   {7, MessageKind::MouseWheel, 3},
       {8, MessageKind::KeyDown, kVkEscape}, {8, MessageKind::KeyUp, kVkEscape}, {9, MessageKind::KeyDown, kVkF1 + 11},
       {10, MessageKind::KeyUp, kVkSpace},  {11, MessageKind::CloseRequest, 0}, {12, MessageKind::MenuCommand, 40029},
+      {13, MessageKind::MButtonDown, 0},   {13, MessageKind::MButtonUp, 0},  {14, MessageKind::KeyDown, kVkControl},
+      {54, MessageKind::KeyUp, kVkControl},
   };
   ASSERT_EQ(inputs.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -87,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
                                          BadInputCase{"MoveWithBadCoordinate", "1 move 5 y\n", "line 1: move needs two integer coordinates"},
                                          BadInputCase{"CloseWithArgument", "1 close now\n", "line 1: close takes 0 argument(s)"},
                                          BadInputCase{"MenuIdBeyond32Bits", "1 menu 99999999999\n", "line 1: menu needs an integer"},
-                                         BadInputCase{"WheelNotAnInteger", "1 wheel 1.5\n", "line 1: wheel needs an integer"}),
+                                         BadInputCase{"WheelNotAnInteger", "1 wheel 1.5\n", "line 1: wheel needs an integer"},
+                                         BadInputCase{"NegativeHoldTime", "1 key A -3\n", "line 1: bad hold time \"-3\""},
+                                         BadInputCase{"KeyWithThreeArguments", "1 key A 3 4\n", "line 1: key takes 1 or 2 argument(s)"}),
                          [](const testing::TestParamInfo<BadInputCase>& param) { return std::string(param.param.name); });
 
 TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {
