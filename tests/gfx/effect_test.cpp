@@ -142,7 +142,7 @@ TEST(PerformEffect, AClickCutsTheEffectShortOnlyWithTheClickCutOn) {
     const int64_t took = e.Run(10, 2000);
     EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
     if (click_cut) {
-      EXPECT_LE(took, 100 + 30 + 5);
+      EXPECT_LE(took, 100 + kHeadlessMinimumPressMs + 30 + 5);  // the button is held a few ms
       EXPECT_EQ(e.s.input.click, 0);  // the click is used up
     } else {
       EXPECT_GE(took, 2030);
