@@ -16,6 +16,7 @@
 #include "gfx/bmp_codec.h"
 #include "platform/exclusive_file.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/sjis.h"
 #include "script/script_buffer.h"
 
@@ -27,9 +28,30 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// UTF-8 text with its control characters (C0, DEL, C1) written as \xNN.
+std::string WithoutControlCharacters(const std::string& utf8) {
+  static const char kHex[] = "0123456789abcdef";
+  auto escaped = [](unsigned code) { return std::string("\\x") + kHex[code >> 4] + kHex[code & 15]; };
+  std::string out;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    unsigned char b = static_cast<unsigned char>(utf8[i]);
+    unsigned char next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0;
+    if (b < 0x20 || b == 0x7F) {
+      out += escaped(b);
+    } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080 ... U+009F
+      out += escaped(next);
+      ++i;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
 struct SourceFile {
   std::string name;  // Shift_JIS, '\' separators
   std::string host_path;
+  uint64_t size = 0;
 };
 
 // Every regular file under folder, by its archive name in byte order.
@@ -61,7 +83,15 @@ bool CollectFiles(const std::string& folder, const std::string& skip_host_path, 
       if (!name.empty()) name += '\\';
       name += sjis;
     }
-    files.push_back({name, it->path().string()});
+    // The engine reads no entry above this bound (unpack neither), so such a file is refused here
+    // rather than packed into an archive that could never be read back.
+    uint64_t size = it->file_size(ec);
+    if (ec || size > kMaxResourceBytes) {
+      error = ec ? "cannot read " + it->path().string()
+                 : "file larger than 1 GiB, the most an archive entry may hold: " + it->path().string();
+      return false;
+    }
+    files.push_back({name, it->path().string(), size});
   }
   std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.name < b.name; });
   return true;
@@ -90,40 +120,50 @@ std::string PictureToBmp(const DecodedPicture& picture) {
 // Readers of these take an MVA entry's bytes as they lie in the archive.
 bool ReadAsStored(const std::string& ext) { return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "lua"; }
 
-bool MakeMvaEntry(const SourceFile& file, const std::string& bytes, const PackOptions& options, MvaWriteEntry& e,
-                  std::string& error) {
-  e.name = NormaliseMvaName(file.name);
-  if (bytes.size() > 0xFFFFFFFFull) {
-    error = "file larger than 4 GiB: " + file.host_path;
-    return false;
-  }
-  e.unpacked_size = static_cast<uint32_t>(bytes.size());
-  std::string ext = ExtensionOf(e.name);
+// The stored form of one MVA entry: its compression and the bytes to write (taken from bytes).
+void MakeMvaEntry(const std::string& name, std::string& bytes, const PackOptions& options, uint8_t& compression,
+                  std::string& stored) {
+  std::string ext = ExtensionOf(name);
   if (ext == "bmp") {
     DecodedPicture picture;
     if (options.spb && BmpToPicture(bytes, picture)) {
-      e.compression = kMvaSpb;
-      e.data = EncodeSpb(picture);
-      return true;
+      compression = kMvaSpb;
+      stored = EncodeSpb(picture);
+      return;
     }
-    e.compression = kMvaLzss;
-    e.data = EncodeLzss(bytes);
-    return true;
+    compression = kMvaLzss;
+    stored = EncodeLzss(bytes);
+    return;
   }
   if (options.compress && !ReadAsStored(ext)) {
     std::string packed = EncodeLzss(bytes);
     if (packed.size() < bytes.size()) {
-      e.compression = kMvaLzss;
-      e.data = std::move(packed);
-      return true;
+      compression = kMvaLzss;
+      stored = std::move(packed);
+      return;
     }
   }
-  e.compression = kMvaStored;
-  e.data = bytes;
-  return true;
+  compression = kMvaStored;
+  stored = std::move(bytes);
+}
+
+// The index of an archive of the given kind; the MVA fields of entries serve all three kinds.
+bool BuildIndexOf(ArchiveKind kind, int32_t prefix, const std::vector<MvaIndexEntry>& entries, std::string& out,
+                  std::string& error) {
+  if (kind == ArchiveKind::Mva) return BuildMvaIndex(entries, prefix, out, error);
+  if (kind == ArchiveKind::Mv2) {
+    std::vector<Mv2IndexEntry> mv2;
+    for (const MvaIndexEntry& e : entries) mv2.push_back({e.name, e.stored_size});
+    return BuildMv2Index(mv2, out, error);
+  }
+  std::vector<MorvunarcIndexEntry> simple;
+  for (const MvaIndexEntry& e : entries) simple.push_back({e.name, e.stored_size});
+  return BuildMorvunarcIndex(simple, out, error);
 }
 
 }  // namespace
+
+std::string PrintableEntryName(const std::string& name_sjis) { return WithoutControlCharacters(SjisToUtf8(name_sjis)); }
 
 bool ArchiveKindFromName(const std::string& path, ArchiveKind& kind) {
   std::string lower = LowerAscii(path);
@@ -145,36 +185,51 @@ bool PackFolder(const std::string& folder, const std::string& archive_path, cons
   std::set<std::string> seen;
   for (const SourceFile& f : files) {
     if (!seen.insert(NormaliseMvaName(f.name)).second) {
-      error = "two files differ only in letter case: " + SjisToUtf8(f.name);
+      error = "two files differ only in letter case: " + PrintableEntryName(f.name);
       return false;
     }
   }
-  std::vector<MvaWriteEntry> mva;
-  std::vector<Mv2WriteEntry> mv2;
-  std::vector<MorvunarcWriteEntry> simple;
-  for (const SourceFile& f : files) {
-    std::string bytes;
-    if (!ReadHostFile(f.host_path, bytes)) {
-      error = "cannot read " + f.host_path;
-      return false;
-    }
-    if (options.kind == ArchiveKind::Mva) {
-      MvaWriteEntry e;
-      if (!MakeMvaEntry(f, bytes, options, e, error)) return false;
-      mva.push_back(std::move(e));
-    } else if (options.kind == ArchiveKind::Mv2) {
-      mv2.push_back({f.name, std::move(bytes)});
-    } else {
-      simple.push_back({NormaliseMvaName(f.name), std::move(bytes)});
-    }
-  }
-  std::string out;
+  // The index goes first in every format, and its length depends only on the names: room for it
+  // is kept, the entries are written one at a time after it, and the index is filled in last.
+  // Only one file (and its compressed form) is in memory at a time.
   int32_t prefix = (options.prefix_a ? 1 : 0) + (options.prefix_b ? 2 : 0);
-  bool built = options.kind == ArchiveKind::Mva   ? BuildMvaArchive(mva, prefix, out, error)
-               : options.kind == ArchiveKind::Mv2 ? BuildMv2Archive(mv2, out, error)
-                                                  : BuildMorvunarcArchive(simple, out, error);
-  if (!built) return false;
-  if (!WriteFileAtomically(archive_path, out)) {
+  std::vector<MvaIndexEntry> index;
+  for (const SourceFile& f : files)
+    index.push_back({options.kind == ArchiveKind::Mv2 ? f.name : NormaliseMvaName(f.name), kMvaStored, 0, 0});
+  std::string index_bytes;
+  if (!BuildIndexOf(options.kind, prefix, index, index_bytes, error)) return false;
+  StagedFile out;
+  if (!out.Open(archive_path)) {
+    error = "cannot write " + archive_path;
+    return false;
+  }
+  out.Write(std::string(index_bytes.size(), '\0'));
+  for (size_t i = 0; i < files.size(); ++i) {
+    const SourceFile& f = files[i];
+    MvaIndexEntry& e = index[i];
+    std::string bytes;
+    if (!ReadHostFile(f.host_path, bytes) || bytes.size() > kMaxResourceBytes) {
+      error = "cannot read " + f.host_path + (bytes.size() > kMaxResourceBytes ? " (it grew past 1 GiB)" : "");
+      return false;
+    }
+    e.unpacked_size = static_cast<uint32_t>(bytes.size());
+    std::string stored;
+    if (options.kind == ArchiveKind::Mva) MakeMvaEntry(e.name, bytes, options, e.compression, stored);
+    else stored = std::move(bytes);
+    if (stored.size() > kMaxResourceBytes) {
+      error = "entry would take more than 1 GiB in the archive, the most an entry may hold: " + f.host_path;
+      return false;
+    }
+    if (out.Size() + stored.size() > 0xFFFFFFFFull) {
+      error = "archive would be larger than 4 GiB";
+      return false;
+    }
+    e.stored_size = static_cast<uint32_t>(stored.size());
+    out.Write(stored);
+  }
+  if (!BuildIndexOf(options.kind, prefix, index, index_bytes, error)) return false;
+  out.Overwrite(0, index_bytes.data(), index_bytes.size());
+  if (!out.Commit()) {
     error = "cannot write " + archive_path;
     return false;
   }
@@ -241,23 +296,23 @@ bool SafeComponents(const std::string& name_sjis, std::vector<std::string>& part
 bool WriteEntry(const std::string& folder, const std::string& name_sjis, const std::string& bytes, std::string& error) {
   std::vector<std::string> parts;
   if (!SafeComponents(name_sjis, parts)) {
-    error = "refusing entry name that is not a plain relative path: " + SjisToUtf8(name_sjis);
+    error = "refusing entry name that is not a plain relative path: " + PrintableEntryName(name_sjis);
     return false;
   }
   std::vector<std::string> dirs(parts.begin(), parts.end() - 1);
   if (!MakeFoldersNoFollow(folder, dirs)) {
-    error = "cannot make the folders of " + SjisToUtf8(name_sjis);
+    error = "cannot make the folders of " + PrintableEntryName(name_sjis);
     return false;
   }
   std::string path = folder;
   for (const std::string& p : parts) path += "/" + p;
   ExclusiveFile file;
   if (!file.Create(path, 0644)) {
-    error = "cannot create " + path + " (it exists already?)";
+    error = "cannot create " + WithoutControlCharacters(path) + " (it exists already?)";
     return false;
   }
   if (!file.Write(bytes.data(), bytes.size()) || !file.Finish()) {
-    error = "cannot write " + path;
+    error = "cannot write " + WithoutControlCharacters(path);
     return false;
   }
   return true;
@@ -296,7 +351,7 @@ bool UnpackArchive(const std::string& archive_path, ArchiveKind kind, int32_t pr
       ok = ok && !bytes.empty();
     }
     if (!ok) {
-      error = "broken entry " + SjisToUtf8(e.name) + " in " + archive_path;
+      error = "broken entry " + PrintableEntryName(e.name) + " in " + archive_path;
       return false;
     }
     if (!WriteEntry(folder, e.name, bytes, error)) return false;

@@ -27,8 +27,14 @@ struct ToolEntry {
   uint32_t unpacked_size = 0;
 };
 
+// An entry name (Shift_JIS) as UTF-8 for the terminal: control characters (C0, DEL, C1), which a
+// hostile archive could use to send escape sequences, are written as \xNN.
+std::string PrintableEntryName(const std::string& name_sjis);
+
 // Packs every regular file under folder (symbolic links are skipped). BMP pictures in an MVA
-// archive are always compressed, since the picture loader refuses stored ones.
+// archive are always compressed, since the picture loader refuses stored ones. A file or an
+// entry above the 1 GiB that the engine reads is refused. The archive is written as it is
+// built: one file at a time is held in memory.
 bool PackFolder(const std::string& folder, const std::string& archive_path, const PackOptions& options,
                 std::vector<ToolEntry>& packed, std::string& error);
 bool ListArchive(const std::string& archive_path, ArchiveKind kind, int32_t prefix_length, std::vector<ToolEntry>& entries,

@@ -92,7 +92,7 @@ void PrintEntries(const std::vector<ToolEntry>& entries) {
   static const char* kCompression[] = {"stored", "spb", "lzss"};
   for (const ToolEntry& e : entries) {
     const char* how = e.compression < 3 ? kCompression[e.compression] : "unknown";
-    std::printf("%s\t%s\t%llu\t%u\t%u\n", SjisToUtf8(e.name).c_str(), how, static_cast<unsigned long long>(e.position),
+    std::printf("%s\t%s\t%llu\t%u\t%u\n", PrintableEntryName(e.name).c_str(), how, static_cast<unsigned long long>(e.position),
                 e.stored_size, e.unpacked_size);
   }
 }

@@ -1,7 +1,10 @@
 #include "app/dump_state.h"
 
+#include <cstdio>
+
 #include "app/engine_state.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "platform/sjis.h"
 
 std::string FormatStateDump(const EngineState& s) {
@@ -13,6 +16,11 @@ std::string FormatStateDump(const EngineState& s) {
   return out;
 }
 
-void WriteStateDump(const EngineState& s, const std::string& host_path) {
-  WriteFileAtomically(host_path, FormatStateDump(s));
+bool WriteStateDump(const EngineState& s, const std::string& host_path) {
+  std::string dump = FormatStateDump(s);
+  if (host_path == kDumpToStandardOutput) {
+    bool ok = std::fwrite(dump.data(), 1, dump.size(), stdout) == dump.size();
+    return std::fflush(stdout) == 0 && ok;
+  }
+  return WriteFileAtomically(host_path, dump);
 }

@@ -13,8 +13,9 @@ const char kUsage[] =
     "  --headless          no window, no audio device, virtual clock\n"
     "  --max-time MS       headless: stop with exit status 3 when virtual time passes MS\n"
     "  --max-statements N  headless: stop with exit status 3 after N interpreter steps\n"
-    "  --dump-state FILE   on exit, write variables that are not at their defaults to FILE:\n"
-    "                      one a line, %N=value then $N=text (UTF-8), in ascending order\n"
+    "  --dump-state FILE   on exit, write variables that are not at their defaults to FILE\n"
+    "                      (- for standard output): one a line, %N=value then $N=text\n"
+    "                      (UTF-8), in ascending order\n"
     "  --input FILE        headless: timed input events, one a line: \"<ms> <event>\" with\n"
     "                      click, rclick, mclick, move X Y, wheel N, key NAME [HOLD_MS],\n"
     "                      keydown NAME, keyup NAME, close, menu ID (times in virtual\n"
@@ -29,12 +30,16 @@ const char kUsage[] =
     "                      headless); repeatable\n"
     "  --ini-folder DIR    where getini finds ini files named without a folder (the\n"
     "                      system folder of the original platform; default: none)\n"
+    "  --allow-outside-files\n"
+    "                      let readfile, fileexist, filecreate, fileremove, csvopen, getini\n"
+    "                      and the archive folders reach files outside the game folder\n"
+    "                      (for trusted games; by default such a file counts as missing)\n"
     "  --help              show this text\n"
     "\n"
     "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
-    "message go to stderr, first as one line \"caption: message\"), 2 for a bad command line,\n"
-    "3 when a headless limit ran out, 255 when the script's global-variable option is out of\n"
-    "range.\n"
+    "message go to stderr, first as one line \"caption: message\"; also when the state dump\n"
+    "cannot be written), 2 for a bad command line, 3 when a headless limit ran out, 255 when\n"
+    "the script's global-variable option is out of range.\n"
     "\n"
     "headless runs never open documents or URLs: the shell command prints \"[shell] TARGET\"\n"
     "to stderr instead of starting xdg-open; programs started with winexec do run.\n";
@@ -88,6 +93,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       return help;
     } else if (a == "--headless") {
       options.headless = true;
+    } else if (a == "--allow-outside-files") {
+      options.allow_outside_files = true;
     } else if (a == "--max-time") {
       if (!ParseCount(value, options.max_time_ms)) return Fail("morvane: bad --max-time\n");
     } else if (a == "--max-statements") {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 
 // A frame written when the clock first reaches at_ms (virtual ms headless, real ms otherwise,
 // counted from the start of the run).
@@ -26,13 +27,21 @@ struct EngineOptions {
   std::string screenshot_path;     // what the window shows, written as PNG when the run ends
   std::vector<TimedScreenshot> screenshots_at;  // frames at given times, written as PNG
   std::string ini_folder;          // where getini finds bare ini file names (host path; empty: nowhere)
+  bool allow_outside_files = false;  // the file commands may reach files outside the game folder
 };
+
+// Whether the file commands must treat name as a file that does not exist: it leaves the game
+// folder and the player has not allowed that.
+inline bool RefusesOutsideFile(const EngineOptions& options, const std::string& name_sjis) {
+  return !options.allow_outside_files && !StaysInGameFolder(name_sjis);
+}
 
 // Exit statuses of the engine process (the README lists them for users).
 constexpr int kExitNormal = 0;       // end, the window closed, a refused start (second instance,
                                      // palette screen)
 constexpr int kExitFatalError = 1;   // a script or run-time error; the display, the game folder
-                                     // or the input file could not be opened
+                                     // or the input file could not be opened; a run that would
+                                     // have ended with 0 could not write its state dump
 constexpr int kExitUsage = 2;        // a bad command line
 constexpr int kExitTimeLimit = 3;    // a headless limit ran out
 constexpr int kExitBadGlobalOption = 255;  // the script's global-variable option is out of range

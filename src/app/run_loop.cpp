@@ -13,6 +13,7 @@
 #include "archive/archive_open.h"
 #include "ext/png_module.h"
 #include "gfx/graphics_reset.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
@@ -113,7 +114,13 @@ int RunEngineWithState(EngineState& s) {
   } catch (const EngineExit& e) {
     code = e.code;
   }
-  if (!s.options.dump_state_path.empty()) WriteStateDump(s, s.options.dump_state_path);
+  // Programs the game was still waiting for end with the engine, however the run ended.
+  EndRemainingChildProcesses();
+  const std::string& dump_path = s.options.dump_state_path;
+  if (!dump_path.empty() && !WriteStateDump(s, dump_path)) {
+    std::fprintf(stderr, "morvane: cannot write the state dump to %s\n", dump_path.c_str());
+    if (code == kExitNormal) code = kExitFatalError;
+  }
   WriteFinalScreenshot(s);
   ReleaseInstanceLock();
   return code;
@@ -129,9 +136,9 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   RegisterPngModule();
   s->options = options;
   // The dump, the screenshots and the ini folder are named relative to where the runner was
-  // started, not to the game folder.
+  // started, not to the game folder ("-" for the dump is standard output).
   auto absolute = [](std::string& path) {
-    if (path.empty()) return;
+    if (path.empty() || path == kDumpToStandardOutput) return;
     std::string full = AbsoluteHostPath(path);
     if (!full.empty()) path = full;
   };

@@ -23,6 +23,9 @@ void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, cons
     }
     ShowMessageBox(s, text, caption_sjis, kMbOk);
   }
+  // Only a normal end commits a CSV file being written; the records of a run that failed are
+  // not put in place of the old file.
+  DiscardCsvFile(s);
   RunEndOfProgram(s);
 }
 

@@ -1,6 +1,7 @@
 // mva, mv2, mv3, mvadir, addmvadir, arc, spi, soundpressplgin: the define block's archive and
 // plug-in settings.
 #include "app/command_registry.h"
+#include "app/engine_options.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/archive_names.h"
@@ -22,16 +23,21 @@ void cmd_mv3(EngineState& s) {
   s.archives.prefix_b = true;
 }
 
-void ReadFolder(EngineState& s, std::string& folder, const char* too_long_message) {
+void ReadFolder(EngineState& s, std::string& folder, bool& refused, const char* too_long_message) {
   std::string text;
   ReadStringExpression(s, text);
   if (text.size() > static_cast<size_t>(kMaxArchiveFolderBytes)) FatalErrorf(s, "エラー", "%s", Sjis(too_long_message).c_str());
   RemoveTrailingBackslash(text);
   folder = text;
+  refused = RefusesOutsideFile(s.options, text);
 }
 
-void cmd_mvadir(EngineState& s) { ReadFolder(s, s.archives.mva_dir, "ディレクトリが長すぎます。"); }
-void cmd_addmvadir(EngineState& s) { ReadFolder(s, s.archives.add_mva_dir, "ディレクトリ名が長すぎます"); }
+void cmd_mvadir(EngineState& s) {
+  ReadFolder(s, s.archives.mva_dir, s.archives.mva_dir_refused, "ディレクトリが長すぎます。");
+}
+void cmd_addmvadir(EngineState& s) {
+  ReadFolder(s, s.archives.add_mva_dir, s.archives.add_mva_dir_refused, "ディレクトリ名が長すぎます");
+}
 
 void AddPluginEntry(EngineState& s, std::vector<std::string>& table, const char* too_many_message) {
   std::string text;

@@ -10,6 +10,7 @@ void ResetArchivesForCycle(EngineState& s) {
   a.mva_on = a.prefix_a = a.prefix_b = a.mv2_on = false;
   a.mva_dir.clear();
   a.add_mva_dir.clear();
+  a.mva_dir_refused = a.add_mva_dir_refused = false;
   a.mv2_index.clear();
   a.archive_plugins.clear();
   a.picture_plugins.clear();

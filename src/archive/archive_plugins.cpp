@@ -57,13 +57,18 @@ std::optional<MorvunarcEntry> FindInMorvunarc(const ByteSource& archive, const s
 
 namespace {
 
-bool ExtractFromMorvunarc(EngineState& s, const std::string& archive_sjis, const std::string& name_sjis, ExclusiveFile& file) {
+bool ExtractFromMorvunarc(EngineState& s, const std::string& archive_sjis, const std::string& name_sjis, ExclusiveFile& file,
+                          uint64_t max_bytes, bool& too_large) {
   if (!GameFileExists(archive_sjis)) return false;
   auto host = ResolveGamePath(archive_sjis);
   FileByteSource archive;
   if (!host || !archive.Open(*host)) return false;
   auto entry = FindInMorvunarc(archive, NormaliseMvaName(name_sjis));
   if (!entry) return false;
+  if (entry->size > max_bytes) {
+    too_large = true;
+    return true;
+  }
   if (!RangeInside(entry->position, entry->size, archive.Size())) BrokenArchive(s, archive_sjis);
   if (!CopyRangeToFile(archive, entry->position, entry->size, file))
     FatalErrorf(s, "エラー", "%sが開けませんでした。", Utf8ToSjis(file.path()).c_str());
@@ -71,7 +76,7 @@ bool ExtractFromMorvunarc(EngineState& s, const std::string& archive_sjis, const
 }
 
 bool ExtractWithModule(EngineState& s, const std::string& archive_sjis, const std::string& dll, const std::string& name_sjis,
-                       ExclusiveFile& file) {
+                       ExclusiveFile& file, uint64_t max_bytes, bool& too_large) {
   if (!IsGameFolderModulePath(dll)) return false;
   auto get_info = reinterpret_cast<MorvGetFileInfo>(DllCacheResolve(s.dlls, dll, "GetFileInfo"));
   auto get_file = reinterpret_cast<MorvGetFile>(DllCacheResolve(s.dlls, dll, "GetFile"));
@@ -82,17 +87,22 @@ bool ExtractWithModule(EngineState& s, const std::string& archive_sjis, const st
   std::memset(&info, 0, sizeof info);
   if (get_info(host->c_str(), 0, name_sjis.c_str(), 128, &info) != kMorvPluginSuccess || info.position == 0) return false;
   if (info.position > static_cast<uint64_t>(INT64_MAX)) return false;
+  if (info.file_size > max_bytes) {
+    too_large = true;
+    return true;
+  }
   return get_file(host->c_str(), static_cast<int64_t>(info.position), file.path().c_str(), 0, nullptr, 0) == kMorvPluginSuccess;
 }
 
 }  // namespace
 
-bool ExtractThroughArchivePlugins(EngineState& s, const std::string& name_sjis, ExclusiveFile& file) {
+bool ExtractThroughArchivePlugins(EngineState& s, const std::string& name_sjis, ExclusiveFile& file, uint64_t max_bytes,
+                                  bool& too_large) {
   for (const std::string& entry : s.archives.archive_plugins) {
     std::string archive, dll;
     if (!SplitPluginEntry(entry, archive, dll)) continue;
-    bool done = IsMorvunarcModule(dll) ? ExtractFromMorvunarc(s, archive, name_sjis, file)
-                                       : ExtractWithModule(s, archive, dll, name_sjis, file);
+    bool done = IsMorvunarcModule(dll) ? ExtractFromMorvunarc(s, archive, name_sjis, file, max_bytes, too_large)
+                                       : ExtractWithModule(s, archive, dll, name_sjis, file, max_bytes, too_large);
     if (done) return true;
   }
   return false;

@@ -26,7 +26,10 @@ bool IsMorvunarcModule(const std::string& dll_sjis);
 std::optional<MorvunarcEntry> FindInMorvunarc(const ByteSource& archive, const std::string& wanted);
 
 // Tries every `arc` entry in order and writes the resource into file. True when one yielded it.
-bool ExtractThroughArchivePlugins(EngineState& s, const std::string& name_sjis, ExclusiveFile& file);
+// An entry that the archive gives as larger than max_bytes is not written: too_large is set
+// (the result is still true: the resource was found).
+bool ExtractThroughArchivePlugins(EngineState& s, const std::string& name_sjis, ExclusiveFile& file, uint64_t max_bytes,
+                                  bool& too_large);
 
 // The module of the first `spi` entry for that extension (lower-cased), or "".
 std::string FindPicturePlugin(const EngineState& s, const std::string& extension);

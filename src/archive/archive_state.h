@@ -47,6 +47,9 @@ struct ArchiveState {
   bool mv2_on = false;
   std::string mva_dir;      // `mvadir`, Shift_JIS, without a trailing '\'
   std::string add_mva_dir;  // `addmvadir`
+  // The folder leaves the game folder, which the player has not allowed: it holds no archives.
+  bool mva_dir_refused = false;
+  bool add_mva_dir_refused = false;
   MvaIndex mva_index;
   std::map<std::string, Mv2Entry> mv2_index;  // Mv2Index: lower-cased name -> entry
   std::vector<std::string> archive_plugins;   // ArchivePlugins: "archive|dll", lower-cased

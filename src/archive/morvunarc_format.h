@@ -23,3 +23,12 @@ struct MorvunarcWriteEntry {
   std::string data;
 };
 bool BuildMorvunarcArchive(const std::vector<MorvunarcWriteEntry>& entries, std::string& out, std::string& error);
+
+// An entry described without its bytes, for writers that stream the data area.
+struct MorvunarcIndexEntry {
+  std::string name;
+  uint32_t size = 0;
+};
+// Lays out the header and the index of an archive whose data area, right after them, holds the
+// entries' bytes in this order. Its length depends only on the names and the count.
+bool BuildMorvunarcIndex(const std::vector<MorvunarcIndexEntry>& entries, std::string& out, std::string& error);

@@ -23,3 +23,12 @@ struct Mv2WriteEntry {
   std::string data;
 };
 bool BuildMv2Archive(const std::vector<Mv2WriteEntry>& entries, std::string& out, std::string& error);
+
+// An entry described without its bytes, for writers that stream the data area.
+struct Mv2IndexEntry {
+  std::string name;
+  uint32_t size = 0;
+};
+// Lays out the index of an archive whose data area, right after it, holds the entries' bytes in
+// this order. Its length depends only on the names.
+bool BuildMv2Index(const std::vector<Mv2IndexEntry>& entries, std::string& out, std::string& error);

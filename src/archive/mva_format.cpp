@@ -27,21 +27,21 @@ bool MvaEntryFits(uint8_t compression, uint64_t file_position, uint32_t stored_s
   return true;
 }
 
-bool BuildMvaArchive(const std::vector<MvaWriteEntry>& entries, int32_t prefix_length, std::string& out, std::string& error) {
+bool BuildMvaIndex(const std::vector<MvaIndexEntry>& entries, int32_t prefix_length, std::string& out, std::string& error) {
   if (entries.size() > 0xFFFF) {
     error = "too many entries for one MVA archive (at most 65535)";
     return false;
   }
   uint64_t index_size = 6;
-  for (const MvaWriteEntry& e : entries) {
+  uint64_t data_size = 0;
+  for (const MvaIndexEntry& e : entries) {
     if (e.name.empty() || e.name.size() > static_cast<size_t>(kMaxResourceNameBytes) || e.name.find('\0') != std::string::npos) {
       error = "entry name is empty, longer than 255 bytes or holds a zero byte: " + e.name;
       return false;
     }
     index_size += e.name.size() + 1 + 13;
+    data_size += e.stored_size;
   }
-  uint64_t data_size = 0;
-  for (const MvaWriteEntry& e : entries) data_size += e.data.size();
   if (index_size + data_size > 0xFFFFFFFFull) {
     error = "archive would be larger than 4 GiB";
     return false;
@@ -50,15 +50,28 @@ bool BuildMvaArchive(const std::vector<MvaWriteEntry>& entries, int32_t prefix_l
   PutBigEndian16(out, static_cast<uint32_t>(entries.size()));
   PutBigEndian32(out, static_cast<uint32_t>(index_size));
   uint32_t offset = 0;
-  for (const MvaWriteEntry& e : entries) {
+  for (const MvaIndexEntry& e : entries) {
     out += e.name;
     out.push_back('\0');
     out.push_back(static_cast<char>(e.compression));
     PutBigEndian32(out, offset);
-    PutBigEndian32(out, static_cast<uint32_t>(e.data.size()));
+    PutBigEndian32(out, e.stored_size);
     PutBigEndian32(out, e.unpacked_size);
-    offset += static_cast<uint32_t>(e.data.size());
+    offset += e.stored_size;
   }
+  return true;
+}
+
+bool BuildMvaArchive(const std::vector<MvaWriteEntry>& entries, int32_t prefix_length, std::string& out, std::string& error) {
+  std::vector<MvaIndexEntry> index;
+  for (const MvaWriteEntry& e : entries) {
+    if (e.data.size() > 0xFFFFFFFFull) {
+      error = "archive would be larger than 4 GiB";
+      return false;
+    }
+    index.push_back({e.name, e.compression, static_cast<uint32_t>(e.data.size()), e.unpacked_size});
+  }
+  if (!BuildMvaIndex(index, prefix_length, out, error)) return false;
   for (const MvaWriteEntry& e : entries) out += e.data;
   return true;
 }

@@ -35,3 +35,15 @@ struct MvaWriteEntry {
 };
 // Lays out an archive; false with a reason when a name, a size or the count does not fit.
 bool BuildMvaArchive(const std::vector<MvaWriteEntry>& entries, int32_t prefix_length, std::string& out, std::string& error);
+
+// An entry described without its bytes, for writers that stream the data area.
+struct MvaIndexEntry {
+  std::string name;  // Shift_JIS, '\' separators, lower-cased
+  uint8_t compression = 0;
+  uint32_t stored_size = 0;
+  uint32_t unpacked_size = 0;
+};
+// Lays out the prefix, the header and the index of an archive whose data area, right after
+// them, holds the entries' stored bytes back to back in this order. Its length depends only on
+// the names and the count. False with a reason as BuildMvaArchive.
+bool BuildMvaIndex(const std::vector<MvaIndexEntry>& entries, int32_t prefix_length, std::string& out, std::string& error);

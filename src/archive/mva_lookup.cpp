@@ -27,8 +27,11 @@ MvaLocation LocationOf(const std::string& archive_name, const std::string& host_
 
 enum class FolderScan { NotFound, Found, Broken };
 
-// Scans "arc.mva" ... "arc9.mva" of one folder, comparing names as stored.
-FolderScan ScanFolder(const ArchiveState& a, const std::string& folder, const std::string& wanted, MvaLocation& found) {
+// Scans "arc.mva" ... "arc9.mva" of one folder, comparing names as stored. A refused folder holds
+// nothing.
+FolderScan ScanFolder(const ArchiveState& a, const std::string& folder, bool refused, const std::string& wanted,
+                      MvaLocation& found) {
+  if (refused) return FolderScan::NotFound;
   for (int k = 0; k <= 9; ++k) {
     std::string name = FolderArchiveName(folder, k);
     auto host = ExistingArchive(name);
@@ -51,8 +54,9 @@ FolderScan ScanFolder(const ArchiveState& a, const std::string& folder, const st
 }  // namespace
 
 std::string MvaArchiveName(const ArchiveState& a, int number) {
-  if (number == kAdditionalMvaArchive) return a.add_mva_dir.empty() ? std::string() : FolderArchiveName(a.add_mva_dir, 0);
-  return FolderArchiveName(a.mva_dir, number);
+  if (number == kAdditionalMvaArchive)
+    return a.add_mva_dir.empty() || a.add_mva_dir_refused ? std::string() : FolderArchiveName(a.add_mva_dir, 0);
+  return a.mva_dir_refused ? std::string() : FolderArchiveName(a.mva_dir, number);
 }
 
 void BuildMvaIndex(ArchiveState& a) {
@@ -90,12 +94,12 @@ std::optional<MvaLocation> FindInMva(EngineState& s, const std::string& name_sji
       return MvaLocation{archive, host ? *host : std::string(), e.compression, e.position, e.stored_size, e.unpacked_size};
     }
     if (a.add_mva_dir.empty()) return std::nullopt;
-    if (ScanFolder(a, a.add_mva_dir, wanted, found) == FolderScan::Found) return found;
+    if (ScanFolder(a, a.add_mva_dir, a.add_mva_dir_refused, wanted, found) == FolderScan::Found) return found;
     return std::nullopt;
   }
-  FolderScan primary = ScanFolder(a, a.mva_dir, wanted, found);
+  FolderScan primary = ScanFolder(a, a.mva_dir, a.mva_dir_refused, wanted, found);
   if (primary == FolderScan::Found) return found;
   if (primary == FolderScan::Broken || a.add_mva_dir.empty()) return std::nullopt;
-  if (ScanFolder(a, a.add_mva_dir, wanted, found) == FolderScan::Found) return found;
+  if (ScanFolder(a, a.add_mva_dir, a.add_mva_dir_refused, wanted, found) == FolderScan::Found) return found;
   return std::nullopt;
 }

@@ -6,10 +6,10 @@
 #include "archive/mva_lookup.h"
 #include "platform/files.h"
 
-ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis) {
+ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis, bool look_loose) {
   ResourceLocation where;
   if (name_sjis.empty()) return where;
-  if (GameFileExists(name_sjis)) {
+  if (look_loose && GameFileExists(name_sjis)) {
     auto host = ResolveGamePath(name_sjis);
     int64_t size = GameFileSize(name_sjis);
     where.source = ResourceSource::Loose;
@@ -42,8 +42,8 @@ ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis) {
   return where;
 }
 
-bool ResourceExists(EngineState& s, const std::string& name_sjis) {
-  return LocateResource(s, name_sjis).source != ResourceSource::None;
+bool ResourceExists(EngineState& s, const std::string& name_sjis, bool look_loose) {
+  return LocateResource(s, name_sjis, look_loose).source != ResourceSource::None;
 }
 
 ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::string& bytes, ResourceLocation* where) {

@@ -19,9 +19,10 @@ struct ResourceLocation {
 };
 
 // The first place that has the resource, in the lookup order; source None when absent.
-ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis);
+// look_loose false: only the archives are asked (a name that may not become a loose file).
+ResourceLocation LocateResource(EngineState& s, const std::string& name_sjis, bool look_loose = true);
 // True when the resource exists loose or in an archive that is switched on.
-bool ResourceExists(EngineState& s, const std::string& name_sjis);
+bool ResourceExists(EngineState& s, const std::string& name_sjis, bool look_loose = true);
 // Reads the resource's bytes (LZSS entries decoded; an SPB picture entry comes back as its SPB
 // stream) from the first place that has it; None if absent. A broken archive entry is fatal.
 ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::string& bytes,
@@ -30,4 +31,11 @@ ResourceSource ReadResource(EngineState& s, const std::string& name_sjis, std::s
 // and returns its host path (empty when no archive or archive plug-in has it). The file gets a
 // generated name keeping only the resource's extension. The caller removes the file after use
 // (RemoveHostFile in platform/exclusive_file.h).
-std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis);
+//
+// With a limit, an entry whose size the archive gives as larger than limit->max_bytes is not
+// copied: limit->exceeded is set and the result is empty.
+struct ExpandLimit {
+  uint64_t max_bytes = UINT64_MAX;
+  bool exceeded = false;
+};
+std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis, ExpandLimit* limit = nullptr);

@@ -51,12 +51,16 @@ void ExpandMvaEntry(EngineState& s, const MvaLocation& at, const std::string& na
 
 }  // namespace
 
-std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis) {
+std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis, ExpandLimit* limit) {
   ArchiveState& a = s.archives;
   if (a.mv2_on) FatalErrorf(s, "エラー", "MV2はテンポラリファイルへの展開に対応していません。（とりあえず）");
   ExclusiveFile file;
   if (a.mva_on) {
     if (auto at = FindInMva(s, name_sjis)) {
+      if (limit && at->unpacked_size > limit->max_bytes) {
+        limit->exceeded = true;
+        return std::string();
+      }
       ExpandMvaEntry(s, *at, name_sjis, file);
       if (!file.Finish()) CannotOpen(s, file, name_sjis);
       return file.path();
@@ -65,7 +69,10 @@ std::string ExpandToTempFile(EngineState& s, const std::string& name_sjis) {
   if (a.archive_plugins.empty()) return std::string();
   const std::string& dir = PrivateTempDir();
   if (dir.empty() || !file.CreateUniqueIn(dir, TempSuffixFor(name_sjis))) CannotOpen(s, file, name_sjis);
-  if (!ExtractThroughArchivePlugins(s, name_sjis, file)) {
+  uint64_t max_bytes = limit ? limit->max_bytes : UINT64_MAX;
+  bool too_large = false;
+  if (!ExtractThroughArchivePlugins(s, name_sjis, file, max_bytes, too_large) || too_large) {
+    if (limit) limit->exceeded = too_large;
     file.Discard();
     return std::string();
   }

@@ -3,6 +3,7 @@
 #include "app/fatal_error.h"
 #include "gfx/bmp_codec.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 
 namespace {
 

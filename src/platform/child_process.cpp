@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 
 extern char** environ;
@@ -57,11 +61,46 @@ int32_t WaitChildProcess(int32_t pid, uint32_t timeout_ms) {
   }
 }
 
-void ReapChildProcessInBackground(int32_t pid) {
+namespace {
+
+// Children to be ended at exit. A pid stays here only while its process exists (running, or
+// ended but not yet reaped), so a signal sent to it can never reach a process that reused it.
+std::mutex g_owned_mutex;
+std::condition_variable g_owned_changed;
+std::set<pid_t> g_owned;
+
+}  // namespace
+
+void ReapChildProcessInBackground(int32_t pid, bool end_at_exit) {
   if (pid <= 0) return;
+  // Only a child of this process is ever signalled.
+  siginfo_t probe;
+  if (end_at_exit && waitid(P_PID, static_cast<id_t>(pid), &probe, WEXITED | WNOHANG | WNOWAIT) == 0) {
+    std::lock_guard<std::mutex> lock(g_owned_mutex);
+    g_owned.insert(pid);
+  }
   std::thread([pid] {
+    // Waits for the end without reaping, drops the pid from the set, and only then reaps.
+    siginfo_t info;
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    {
+      std::lock_guard<std::mutex> lock(g_owned_mutex);
+      g_owned.erase(pid);
+    }
+    g_owned_changed.notify_all();
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+}
+
+void EndRemainingChildProcesses() {
+  std::unique_lock<std::mutex> lock(g_owned_mutex);
+  if (g_owned.empty()) return;
+  for (pid_t pid : g_owned) kill(pid, SIGTERM);
+  auto all_gone = [] { return g_owned.empty(); };
+  if (g_owned_changed.wait_for(lock, std::chrono::seconds(1), all_gone)) return;
+  for (pid_t pid : g_owned) kill(pid, SIGKILL);
+  g_owned_changed.wait_for(lock, std::chrono::seconds(1), all_gone);
 }

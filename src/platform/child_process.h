@@ -18,5 +18,10 @@ int32_t StartChildProcess(const std::vector<std::string>& argv, bool search_path
 int32_t WaitChildProcess(int32_t pid, uint32_t timeout_ms);
 
 // Leaves a child that nobody waits for to a background reaper, so that it does not linger as a
-// zombie after it ends.
-void ReapChildProcessInBackground(int32_t pid);
+// zombie after it ends. end_at_exit: the child belongs to this run and is ended by
+// EndRemainingChildProcesses if it is still running then.
+void ReapChildProcessInBackground(int32_t pid, bool end_at_exit = false);
+
+// Ends the children left with end_at_exit that are still running: a termination request first,
+// then, for those still there after a second of real time, a kill. Called when the engine exits.
+void EndRemainingChildProcesses();

@@ -62,12 +62,19 @@ std::vector<std::string> SplitSjisPath(const std::string& sjis) {
   return parts;
 }
 
-// Opens a regular file for reading; -1 if it cannot be opened or is not a regular file.
+// Opens a regular file for reading; -1 if it cannot be opened or is not a regular file. The open
+// does not block, so that a FIFO or a device under a file's name is refused instead of waiting
+// for a writer; the descriptor is made blocking again once it is known to be a regular file.
 int OpenRegularFile(const std::string& host_path, int64_t* size) {
-  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     close(fd);
     return -1;
   }
@@ -118,6 +125,30 @@ bool GameFileExists(const std::string& sjis_name) {
   if (!p) return false;
   struct stat st;
   return stat(p->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool StaysInGameFolder(const std::string& sjis_name) {
+  if (!sjis_name.empty() && (sjis_name[0] == '/' || sjis_name[0] == '\\')) return false;
+  if (sjis_name.size() >= 2 && sjis_name[1] == ':' &&
+      ((sjis_name[0] >= 'A' && sjis_name[0] <= 'Z') || (sjis_name[0] >= 'a' && sjis_name[0] <= 'z')))
+    return false;
+  int64_t depth = 0;
+  for (const std::string& part : SplitSjisPath(sjis_name)) {
+    if (part == ".") continue;
+    if (part != "..") ++depth;
+    else if (--depth < 0) return false;
+  }
+  return true;
+}
+
+bool RemoveGameFile(const std::string& sjis_name) {
+  auto p = ResolveGamePath(sjis_name);
+  if (!p) return false;
+  struct stat st;
+  if (stat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  bool removed = unlink(p->c_str()) == 0;
+  InvalidateDirectoryCache();
+  return removed;
 }
 
 int64_t GameFileSize(const std::string& sjis_name) {
@@ -202,39 +233,6 @@ std::string HostPathForWrite(const std::string& sjis_name) {
 void InvalidateDirectoryCache() {
   std::lock_guard<std::mutex> lock(g_cache_mutex);
   g_listings.clear();
-}
-
-bool WriteFileAtomically(const std::string& host_path, const void* data, size_t size) {
-  std::string tmp = host_path + ".tmp-XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return false;
-  const char* p = static_cast<const char*>(data);
-  size_t left = size;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  // mkstemp makes the file 0600; written files get the usual permissions.
-  if (ok) fchmod(fd, 0644);
-  if (close(fd) != 0) ok = false;
-  if (ok && rename(name.data(), host_path.c_str()) != 0) ok = false;
-  if (!ok) unlink(name.data());
-  InvalidateDirectoryCache();
-  return ok;
-}
-
-bool WriteFileAtomically(const std::string& host_path, const std::string& bytes) {
-  return WriteFileAtomically(host_path, bytes.data(), bytes.size());
 }
 
 ReadOnlyFile::~ReadOnlyFile() { Close(); }

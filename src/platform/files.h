@@ -2,7 +2,8 @@
 // The file-access layer. Engine file names are Shift_JIS, relative to the game folder (the
 // working folder), with '\' or '/' as separators; a '\' is a separator only outside a two-byte
 // character. Each path component is matched case-insensitively against the folder's listing
-// (listings are cached; the cache is dropped whenever the engine creates or removes a file).
+// (listings are cached; the cache is dropped whenever the engine creates or removes a file, by
+// the functions here that do it).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,12 @@
 // The host path (UTF-8) of an existing file or folder, or nullopt.
 std::optional<std::string> ResolveGamePath(const std::string& sjis_name);
 bool GameFileExists(const std::string& sjis_name);
+// Whether a name stays inside the game folder: not absolute (no leading '/' or '\', no drive
+// letter) and no ".." climbing above the folder ("a\..\b" stays). Only the name is looked at.
+bool StaysInGameFolder(const std::string& sjis_name);
+// Deletes a regular file (a symbolic link to one: the link); folders and missing files are left
+// alone. False when nothing was deleted.
+bool RemoveGameFile(const std::string& sjis_name);
 // Size in bytes, or -1 when the file does not exist or cannot be queried.
 int64_t GameFileSize(const std::string& sjis_name);
 // Reads a whole file. Text mode turns every CR LF pair into LF. False if it cannot be read.
@@ -21,10 +28,7 @@ int64_t ReadGameFileInto(const std::string& sjis_name, char* dst, size_t capacit
 // case-insensitively, the last component is converted as written.
 std::string HostPathForWrite(const std::string& sjis_name);
 
-// Writes a whole file crash-safely: a temporary file in the same folder, flushed, then renamed
-// over the target. False on any failure (the old file is then left as it was).
-bool WriteFileAtomically(const std::string& host_path, const void* data, size_t size);
-bool WriteFileAtomically(const std::string& host_path, const std::string& bytes);
+// Files are written through platform/staged_file.h (WriteFileAtomically, StagedFile).
 bool ReadHostFile(const std::string& host_path, std::string& out);
 
 void InvalidateDirectoryCache();

@@ -58,7 +58,8 @@ void* OpenModule(const std::string& dll_name_sjis) {
   if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".dll") == 0)
     candidates.push_back(dll_name_sjis.substr(0, dll_name_sjis.size() - 4) + ".so");
   for (const auto& c : candidates) {
-    auto host = ResolveGamePath(c);
+    // Only a regular file is loaded: the loader's open would wait forever on a FIFO.
+    auto host = GameFileExists(c) ? ResolveGamePath(c) : std::nullopt;
     if (!host) continue;
     std::string path = *host;
     if (path.find('/') == std::string::npos) path = "./" + path;

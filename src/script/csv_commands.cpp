@@ -1,5 +1,8 @@
 // csvopen, csvclose, csvread, csveof, csvwrite: one CSV file at a time, plain or scrambled.
+#include <algorithm>
+
 #include "app/command_registry.h"
+#include "app/engine_options.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int kEndOfFile = -1;
+constexpr int64_t kCsvReadPiece = 64 * 1024;
 
 void RemoveTemporaryCopy(CsvFile& csv) {
   RemoveHostFile(csv.temporary_path);
@@ -30,11 +34,19 @@ void RequireOpen(EngineState& s) {
 // The next byte of the file, descrambled, or kEndOfFile (which sets the end-of-file indicator).
 // A file opened for writing yields nothing.
 int NextByte(CsvFile& csv) {
-  if (!csv.reading || csv.input_position >= csv.input.size()) {
+  if (csv.reading && csv.buffer_position >= csv.input_buffer.size() && csv.input.IsOpen()) {
+    int64_t left = csv.input.Size() - csv.file_position;
+    size_t piece = static_cast<size_t>(std::min<int64_t>(left, kCsvReadPiece));
+    csv.input_buffer.resize(piece);
+    csv.buffer_position = 0;
+    if (piece == 0 || !csv.input.ReadAt(csv.file_position, csv.input_buffer.data(), piece)) csv.input_buffer.clear();
+    csv.file_position += static_cast<int64_t>(csv.input_buffer.size());
+  }
+  if (!csv.reading || csv.buffer_position >= csv.input_buffer.size()) {
     csv.at_end = true;
     return kEndOfFile;
   }
-  unsigned char b = static_cast<unsigned char>(csv.input[csv.input_position++]);
+  unsigned char b = static_cast<unsigned char>(csv.input_buffer[csv.buffer_position++]);
   if (csv.scrambled) b ^= kCsvScrambleKey;
   return b;
 }
@@ -92,9 +104,12 @@ void cmd_csvopen(EngineState& s) {
     csv.reading = 0, csv.scrambled = 1;
   }
   csv.temporary = 0;
+  // A name outside the game folder is no loose file: read, it may still come from the archives;
+  // written, it cannot be opened.
+  const bool refused = RefusesOutsideFile(s.options, name);
   if (csv.reading) {
     std::string host_path;
-    if (GameFileExists(name)) {
+    if (!refused && GameFileExists(name)) {
       host_path = *ResolveGamePath(name);
     } else {
       csv.temporary = 1;
@@ -103,16 +118,17 @@ void cmd_csvopen(EngineState& s) {
       if (host_path.empty()) CannotOpen(s);
       name = Utf8ToSjis(host_path);
     }
-    csv.input.clear();
-    csv.input_position = 0;
+    csv.input_buffer.clear();
+    csv.buffer_position = 0;
+    csv.file_position = 0;
     csv.at_end = false;
-    if (!ReadHostFile(host_path, csv.input)) {
+    if (!csv.input.Open(host_path)) {
       RemoveTemporaryCopy(csv);
       csv.temporary = 0;
       CannotOpen(s);
     }
   } else {
-    std::string host_path = HostPathForWrite(name);
+    std::string host_path = refused ? std::string() : HostPathForWrite(name);
     if (host_path.empty() || !csv.output.Open(host_path)) CannotOpen(s);
     csv.first_record = 1;
     csv.at_end = false;
@@ -191,9 +207,17 @@ void cmd_csvwrite(EngineState& s) {
 void CloseCsvFile(EngineState& s) {
   CsvFile& csv = s.csv;
   if (csv.output.IsOpen()) csv.output.Commit();
-  csv.input.clear();
-  csv.input.shrink_to_fit();
-  csv.input_position = 0;
+  DiscardCsvFile(s);
+}
+
+void DiscardCsvFile(EngineState& s) {
+  CsvFile& csv = s.csv;
+  csv.output.Abandon();
+  csv.input.Close();
+  csv.input_buffer.clear();
+  csv.input_buffer.shrink_to_fit();
+  csv.buffer_position = 0;
+  csv.file_position = 0;
   RemoveTemporaryCopy(csv);
   csv.name.clear();
   csv.temporary = 0;

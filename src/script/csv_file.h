@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/staged_file.h"
 
 struct EngineState;
@@ -19,10 +20,13 @@ struct CsvFile {
   int32_t temporary = 0;       // the open file is a temporary copy taken out of an archive
   std::string temporary_path;  // host path of that copy
 
-  // Reading: the file's bytes, the read position and the end-of-file indicator (set by a read
-  // that found no more bytes, as a stream's is).
-  std::string input;
-  size_t input_position = 0;
+  // Reading: the file, read in pieces through a buffer (so a file of any size is never held in
+  // memory whole), and the end-of-file indicator (set by a read that found no more bytes, as a
+  // stream's is).
+  ReadOnlyFile input;
+  std::string input_buffer;
+  size_t buffer_position = 0;
+  int64_t file_position = 0;  // of the byte after the buffer
   bool at_end = false;
 
   // Writing: the records are staged beside the target, which they replace when the file is
@@ -34,3 +38,7 @@ struct CsvFile {
 // deleted, the name becomes empty and the temporary flag 0. The reading and scrambled settings
 // stay. Used by csvclose, by every reset and by the end of the program.
 void CloseCsvFile(EngineState& s);
+// Closes the open CSV file as CloseCsvFile does, except that a file being written is discarded:
+// its target keeps what it held before csvopen. A fatal error ends the program this way, as a
+// run cut short by a limit does.
+void DiscardCsvFile(EngineState& s);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 #include "app/engine_state.h"
@@ -64,8 +65,6 @@ struct Token {
   int32_t code_end = 0;
 };
 
-constexpr int kMaxTokens = 512;
-
 [[noreturn]] void ExpressionError(EngineState& s) { FatalErrorf(s, "エラー", "式が間違っています"); }
 
 int32_t Divide(EngineState& s, int32_t a, int32_t b, bool remainder) {
@@ -77,56 +76,94 @@ int32_t Divide(EngineState& s, int32_t a, int32_t b, bool remainder) {
   return remainder ? a % b : a / b;
 }
 
-// Converts tokens[begin, end) to postfix, appending to out. Returns the index after the last
-// token consumed (end, or just past the ')' closing this level).
-struct Postfix {
-  Token items[kMaxTokens];
-  int count = 0;
+// A list that keeps its first N items in place (on the stack) and moves to the heap only when an
+// expression grows past them; short expressions, nearly all of them, allocate nothing.
+template <class T, size_t N>
+class ShortList {
+ public:
+  ShortList() = default;
+  ShortList(const ShortList&) = delete;
+  ShortList& operator=(const ShortList&) = delete;
+
+  void push_back(const T& item) {
+    if (size_ == capacity_) Grow();
+    data_[size_++] = item;
+  }
+  void pop_back() { --size_; }
+  T& back() { return data_[size_ - 1]; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  size_t size() const { return size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+
+ private:
+  void Grow() {
+    auto bigger = std::make_unique<T[]>(capacity_ * 2);
+    std::copy(data_, data_ + size_, bigger.get());
+    heap_ = std::move(bigger);
+    data_ = heap_.get();
+    capacity_ *= 2;
+  }
+
+  T fixed_[N];
+  std::unique_ptr<T[]> heap_;
+  T* data_ = fixed_;
+  size_t size_ = 0;
+  size_t capacity_ = N;
 };
 
-int ToPostfix(EngineState& s, const Token* tokens, int begin, int end, Postfix& out, bool nested) {
-  int pending_mul = -1, pending_add = -1;
-  int i = begin;
-  while (i < end) {
+using TokenList = ShortList<Token, 64>;
+
+// Converts the tokens to postfix. Each parenthesis level has its pending multiplicative and
+// additive operators; a ')' ends the level and the operators pending around it apply.
+void ToPostfix(EngineState& s, const TokenList& tokens, TokenList& out) {
+  struct Level {
+    int64_t pending_mul = -1, pending_add = -1;
+  };
+  ShortList<Level, 16> levels;
+  levels.push_back(Level{});
+  for (size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
+    Level& level = levels.back();
     switch (t.kind) {
       case kNumber:
-        out.items[out.count++] = t;
-        if (pending_mul >= 0) out.items[out.count++] = tokens[pending_mul];
-        ++i;
+        out.push_back(t);
+        if (level.pending_mul >= 0) out.push_back(tokens[static_cast<size_t>(level.pending_mul)]);
         break;
       case kMul:
       case kDiv:
       case kMod:
-        pending_mul = i++;
+        level.pending_mul = static_cast<int64_t>(i);
         break;
       case kAdd:
       case kSub:
-        if (pending_add >= 0) out.items[out.count++] = tokens[pending_add];
-        pending_mul = -1;
-        pending_add = i++;
+        if (level.pending_add >= 0) out.push_back(tokens[static_cast<size_t>(level.pending_add)]);
+        level.pending_mul = -1;
+        level.pending_add = static_cast<int64_t>(i);
         break;
       case kOpen:
-        i = ToPostfix(s, tokens, i + 1, end, out, true);
-        if (pending_mul >= 0) out.items[out.count++] = tokens[pending_mul];
+        levels.push_back(Level{});
         break;
-      case kClose:
-        if (!nested) ExpressionError(s);
-        if (pending_add >= 0) out.items[out.count++] = tokens[pending_add];
-        return i + 1;
+      case kClose: {
+        if (levels.size() == 1) ExpressionError(s);
+        if (level.pending_add >= 0) out.push_back(tokens[static_cast<size_t>(level.pending_add)]);
+        levels.pop_back();
+        const Level& outer = levels.back();
+        if (outer.pending_mul >= 0) out.push_back(tokens[static_cast<size_t>(outer.pending_mul)]);
+        break;
+      }
     }
   }
-  if (pending_add >= 0) out.items[out.count++] = tokens[pending_add];
-  return i;
+  // The parentheses are balanced (the tokeniser checked the depth), so one level is left.
+  if (levels.back().pending_add >= 0) out.push_back(tokens[static_cast<size_t>(levels.back().pending_add)]);
 }
 
 // Replaces the operands' steps recorded since `start` (in token order) by the whole
 // expression's steps in postfix order.
-void RecordPostfix(StatementCache& c, const Postfix& postfix, size_t start) {
+void RecordPostfix(StatementCache& c, const TokenList& postfix, size_t start) {
   static thread_local std::vector<TermInstr> ordered;
   ordered.clear();
-  for (int i = 0; i < postfix.count; ++i) {
-    const Token& t = postfix.items[i];
+  for (const Token& t : postfix) {
     switch (t.kind) {
       case kNumber:
         ordered.insert(ordered.end(), c.recording.begin() + t.code_begin, c.recording.begin() + t.code_end);
@@ -197,18 +234,14 @@ int32_t ReadNumberTermText(EngineState& s) {
 }
 
 int32_t ReadExpressionText(EngineState& s) {
-  Token tokens[kMaxTokens];
-  int count = 0;
+  TokenList tokens;
   int depth = 0;
   bool operand_expected = true;
   const char* p = s.script.bytes.data();
   StatementCache& cache = s.script.cache;
   const size_t recording_start = cache.recording.size();
   auto code_size = [&] { return static_cast<int32_t>(cache.recording.size()); };
-  auto push = [&](TokenKind k, int32_t v, int32_t code_begin = 0) {
-    if (count >= kMaxTokens - 1) FatalErrorf(s, "エラー", "式が間違っています");
-    tokens[count++] = Token{k, v, code_begin, code_size()};
-  };
+  auto push = [&](TokenKind k, int32_t v, int32_t code_begin = 0) { tokens.push_back(Token{k, v, code_begin, code_size()}); };
   // The common case, a lone operand, is read without building the token list.
   SkipBlanks(s);
   if (!IsOperatorOrEnd(p + s.script.cursor)) {
@@ -262,24 +295,23 @@ int32_t ReadExpressionText(EngineState& s) {
   }
   if (depth != 0) FatalErrorf(s, "エラー", "式のカッコの対応が間違っています");
   // The common case, a single operand, needs no conversion.
-  if (count == 1 && tokens[0].kind == kNumber) return tokens[0].value;
+  if (tokens.size() == 1 && tokens[0].kind == kNumber) return tokens[0].value;
 
-  static thread_local Postfix postfix;
-  postfix.count = 0;
-  ToPostfix(s, tokens, 0, count, postfix, false);
+  TokenList postfix;
+  ToPostfix(s, tokens, postfix);
   if (cache.recording_on) RecordPostfix(cache, postfix, recording_start);
 
-  int32_t stack[kMaxTokens];
-  int sp = 0;
-  for (int i = 0; i < postfix.count; ++i) {
-    const Token& t = postfix.items[i];
+  ShortList<int32_t, 64> stack;
+  for (const Token& t : postfix) {
     if (t.kind == kNumber) {
-      stack[sp++] = t.value;
+      stack.push_back(t.value);
       continue;
     }
-    if (sp < 2) ExpressionError(s);
-    int32_t right = stack[--sp];
-    int32_t left = stack[--sp];
+    if (stack.size() < 2) ExpressionError(s);
+    int32_t right = stack.back();
+    stack.pop_back();
+    int32_t left = stack.back();
+    stack.pop_back();
     uint32_t l = static_cast<uint32_t>(left), r = static_cast<uint32_t>(right);
     int32_t v = 0;
     switch (t.kind) {
@@ -290,9 +322,9 @@ int32_t ReadExpressionText(EngineState& s) {
       case kMod: v = Divide(s, left, right, true); break;
       default: ExpressionError(s);
     }
-    stack[sp++] = v;
+    stack.push_back(v);
   }
-  if (sp != 1) ExpressionError(s);
+  if (stack.size() != 1) ExpressionError(s);
   return stack[0];
 }
 

@@ -1,12 +1,12 @@
 // filecreate, fileremove, fileexist, readfile.
-#include <filesystem>
-
 #include "app/command_registry.h"
+#include "app/engine_options.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "archive/resource_lookup.h"
 #include "platform/exclusive_file.h"
 #include "platform/files.h"
+#include "platform/staged_file.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"
@@ -29,6 +29,7 @@ void cmd_filecreate(EngineState& s) {
   std::string name;
   ReadStringExpression(s, name);
   // An empty file takes the old one's place in one step; a file that cannot be made is ignored.
+  if (RefusesOutsideFile(s.options, name)) return;
   std::string host_path = HostPathForWrite(name);
   if (!host_path.empty()) WriteFileAtomically(host_path, std::string());
 }
@@ -36,11 +37,8 @@ void cmd_filecreate(EngineState& s) {
 void cmd_fileremove(EngineState& s) {
   std::string name;
   ReadStringExpression(s, name);
-  auto host_path = ResolveGamePath(name);
-  if (!host_path) return;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(*host_path, ec)) std::filesystem::remove(*host_path, ec);
-  InvalidateDirectoryCache();
+  if (RefusesOutsideFile(s.options, name)) return;
+  RemoveGameFile(name);
 }
 
 void cmd_fileexist(EngineState& s) {
@@ -48,7 +46,8 @@ void cmd_fileexist(EngineState& s) {
   ExpectComma(s);
   std::string name;
   ReadStringExpression(s, name);
-  s.vars.num[n] = ResourceExists(s, name) ? 1 : 0;
+  // A name outside the game folder is no loose file; the archives may still hold it.
+  s.vars.num[n] = ResourceExists(s, name, !RefusesOutsideFile(s.options, name)) ? 1 : 0;
 }
 
 void cmd_readfile(EngineState& s) {
@@ -59,20 +58,21 @@ void cmd_readfile(EngineState& s) {
 
   std::string host_path;
   TemporaryCopy copy;
-  if (GameFileExists(name)) {
+  if (!RefusesOutsideFile(s.options, name) && GameFileExists(name)) {
     host_path = ResolveGamePath(name).value_or(std::string());
   } else {
-    copy.host_path = ExpandToTempFile(s, name);
+    // An archived entry is measured before it is copied out.
+    ExpandLimit limit{static_cast<uint64_t>(kMaxReadFileSize)};
+    copy.host_path = ExpandToTempFile(s, name, &limit);
+    if (limit.exceeded) TooLarge(s);
     if (copy.host_path.empty()) return;
     host_path = copy.host_path;
   }
-  std::error_code ec;
-  auto size = std::filesystem::file_size(host_path, ec);
-  if (ec) return;
-  if (size > static_cast<uintmax_t>(kMaxReadFileSize)) TooLarge(s);
-  std::string bytes;
-  if (!ReadHostFile(host_path, bytes)) return;
-  if (bytes.size() > static_cast<size_t>(kMaxReadFileSize)) TooLarge(s);  // it grew meanwhile
+  ReadOnlyFile file;
+  if (!file.Open(host_path)) return;
+  if (file.Size() > kMaxReadFileSize) TooLarge(s);
+  std::string bytes(static_cast<size_t>(file.Size()), '\0');
+  if (!file.ReadAt(0, bytes.data(), bytes.size())) return;
   // Bytes are taken as they are, line ends included; a zero byte ends the text.
   size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);

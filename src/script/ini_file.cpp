@@ -81,10 +81,10 @@ std::optional<std::string> LookUpIniValue(const std::string& file_bytes, const s
   return std::nullopt;
 }
 
-std::optional<std::string> ResolveIniFile(const std::string& name_sjis, const std::string& ini_folder) {
+std::optional<std::string> ResolveIniFile(const std::string& name_sjis, const std::string& ini_folder, bool confined) {
   if (name_sjis.empty()) return std::nullopt;
   if (HasFolderPart(name_sjis)) {
-    if (!GameFileExists(name_sjis)) return std::nullopt;
+    if ((confined && !StaysInGameFolder(name_sjis)) || !GameFileExists(name_sjis)) return std::nullopt;
     return ResolveGamePath(name_sjis);
   }
   if (ini_folder.empty()) return std::nullopt;

@@ -26,5 +26,6 @@ std::optional<std::string> LookUpIniValue(const std::string& file_bytes, const s
 
 // The host path of the file getini reads. A name with a folder part is relative to the game
 // folder; a bare name lies in the system ini folder (ini_folder, a host path; an empty folder
-// holds nothing). Names are matched without regard to case. nullopt when there is no such file.
-std::optional<std::string> ResolveIniFile(const std::string& name_sjis, const std::string& ini_folder);
+// holds nothing). Names are matched without regard to case. nullopt when there is no such file;
+// with confined set, also for a name with a folder part that leaves the game folder.
+std::optional<std::string> ResolveIniFile(const std::string& name_sjis, const std::string& ini_folder, bool confined);

@@ -23,7 +23,7 @@ void cmd_getini(EngineState& s) {
   ReadStringExpression(s, key);
   std::string bytes;
   std::optional<std::string> value;
-  if (auto path = ResolveIniFile(file, s.options.ini_folder); path && ReadHostFile(*path, bytes))
+  if (auto path = ResolveIniFile(file, s.options.ini_folder, !s.options.allow_outside_files); path && ReadHostFile(*path, bytes))
     value = LookUpIniValue(bytes, section, key);
   s.vars.str[n] = value.value_or(std::string());
 }

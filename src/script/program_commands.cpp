@@ -67,14 +67,21 @@ void cmd_shell(EngineState& s) {
   // A file of the game folder is handed over by its host path, anything else (a URL) as written.
   std::string host = GameFileExists(target) ? ResolveGamePath(target).value_or(std::string()) : std::string();
   if (!host.empty() && host[0] != '/') host = "./" + host;
-  OpenDocument(s, host.empty() ? SjisToUtf8(target) : host);
+  std::string document = host.empty() ? SjisToUtf8(target) : host;
+  // The opener would read a target that starts with "-" as one of its options; such a target
+  // can be no file of the game (those start with "./" or "/") and no URL, so nothing is opened.
+  if (document[0] == '-') return;
+  OpenDocument(s, document);
 }
 
-// A child the wait gave up on (reset, closing, a run limit) is left to the background reaper.
+// A child is left to the background reaper when the command is done with it. One whose wait was
+// given up (reset, closing, a run limit or an error) is also ended when the engine exits; one
+// started without a wait is a program of its own and outlives the engine.
 struct ChildWait {
   int32_t pid;
+  bool waited = false;
   ~ChildWait() {
-    if (pid > 0) ReapChildProcessInBackground(pid);
+    if (pid > 0) ReapChildProcessInBackground(pid, waited);
   }
 };
 
@@ -98,6 +105,7 @@ void cmd_winexec(EngineState& s) {
   ChildWait child{pid};
   // A program that could not be started ends the wait at once; one that ends, when it ends.
   if (wait == 0 || pid <= 0) return;
+  child.waited = true;
   const bool virtual_clock = s.platform->IsHeadless();
   for (;;) {
     SleepThenPumpMessage(s);

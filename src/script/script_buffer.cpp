@@ -12,6 +12,16 @@
 
 namespace {
 
+// The script text, its separators and the spare area must stay addressable by the 32-bit
+// ScriptCursor: a larger script is refused before anything is allocated or read.
+void RefuseIfTooLarge(EngineState& s, int64_t total_size) {
+  if (total_size <= kMaxScriptBytes) return;
+  s.script.bytes.clear();  // the report has no script position to show
+  s.script.length = 0;
+  s.script.cursor = 0;
+  FatalErrorf(s, "ロードエラー", "スクリプトファイルが大きすぎます。");
+}
+
 void AllocateBuffer(ScriptBuffer& b, int64_t total_size) {
   b.bytes.assign(static_cast<size_t>(total_size + kScriptSpareBytes), '\0');
   b.plugin_area_offset = static_cast<int32_t>(total_size + kPluginAreaOffsetFromEnd);
@@ -19,19 +29,28 @@ void AllocateBuffer(ScriptBuffer& b, int64_t total_size) {
   b.cursor = 0;
 }
 
-void LoadScrambled(ScriptBuffer& b, const std::string& name, unsigned char key) {
-  std::string data;
-  if (!ReadGameFile(name, data, false)) data.clear();
-  AllocateBuffer(b, static_cast<int64_t>(data.size()));
-  for (size_t i = 0; i < data.size(); ++i) b.bytes[i] = static_cast<char>(static_cast<unsigned char>(data[i]) ^ key);
-  b.length = static_cast<int32_t>(data.size());
+void LoadScrambled(EngineState& s, const std::string& name, unsigned char key) {
+  ScriptBuffer& b = s.script;
+  int64_t size = GameFileSize(name);
+  if (size < 0) size = 0;
+  RefuseIfTooLarge(s, size);
+  AllocateBuffer(b, size);
+  // Read straight into the buffer; a file that grew since its size was taken is cut there.
+  int64_t n = ReadGameFileInto(name, b.bytes.data(), static_cast<size_t>(size), false);
+  if (n < 0) n = 0;
+  for (int64_t i = 0; i < n; ++i) {
+    char& c = b.bytes[static_cast<size_t>(i)];
+    c = static_cast<char>(static_cast<unsigned char>(c) ^ key);
+  }
+  b.length = static_cast<int32_t>(n);
   b.bytes[b.length++] = '\n';
   for (int i = 0; i < kScriptFileCount; ++i) b.file_end[i] = 0;
   b.file_end[kScriptFileCount - 1] = 16777215;
   b.text_script_flag = 0;
 }
 
-void LoadText(ScriptBuffer& b) {
+void LoadText(EngineState& s) {
+  ScriptBuffer& b = s.script;
   int64_t total = 0;
   for (int i = 0; i < kScriptFileCount; ++i) {
     int64_t size = GameFileSize(std::to_string(i) + ".txt");
@@ -42,6 +61,7 @@ void LoadText(ScriptBuffer& b) {
     }
   }
   // The separators are part of the text; they fit in the spare area before PluginCommandArea.
+  RefuseIfTooLarge(s, total);
   AllocateBuffer(b, total);
   b.text_script_flag = 1;
   for (int i = 0; i < kScriptFileCount; ++i) {
@@ -94,9 +114,9 @@ void LoadScript(EngineState& s) {
   // A full reset rereads the script from disk: files added since the last load must be seen.
   InvalidateDirectoryCache();
   bool no_text = !GameFileExists("0.txt") && !GameFileExists("00.txt");
-  if (no_text && GameFileExists("morvtxt.zat")) LoadScrambled(b, "morvtxt.zat", kScrambleKeyZat);
-  else if (no_text && GameFileExists("morvtxt.dat")) LoadScrambled(b, "morvtxt.dat", kScrambleKeyDat);
-  else LoadText(b);
+  if (no_text && GameFileExists("morvtxt.zat")) LoadScrambled(s, "morvtxt.zat", kScrambleKeyZat);
+  else if (no_text && GameFileExists("morvtxt.dat")) LoadScrambled(s, "morvtxt.dat", kScrambleKeyDat);
+  else LoadText(s);
   b.bytes[b.length] = '\0';
   ApplyFirstLineOptions(s);
 }

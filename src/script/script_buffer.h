@@ -11,6 +11,8 @@ struct EngineState;
 constexpr int32_t kScriptFileCount = 100;
 constexpr int32_t kScriptSpareBytes = 2048;
 constexpr int32_t kPluginAreaOffsetFromEnd = 512;  // PluginCommandArea starts at S + 512
+// The largest script S: offsets into the buffer, spare area included, are signed 32-bit.
+constexpr int64_t kMaxScriptBytes = INT32_MAX - kScriptSpareBytes;
 
 struct ScriptBuffer {
   std::vector<char> bytes;           // S + 2048 bytes; text, NUL at `length`, spare area

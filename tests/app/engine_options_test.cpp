@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/engine_harness.h"
+#include "support/program_runner.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST(CommandLineOptions, EveryOptionFillsItsField) {
   CommandLine c = Parse({"--headless", "--max-time", "1500", "--max-statements", "0", "--dump-state", "out.txt",
                          "--input", "in.txt", "--answer", "yes", "--answer", "cancel", "--ini-folder", "sys",
                          "--screenshot", "end.png", "--screenshot-at", "250", "a.png", "--screenshot-at", "0", "b.png",
-                         "game"});
+                         "--allow-outside-files", "game"});
   ASSERT_TRUE(c.run) << c.error_text;
   EXPECT_EQ(c.exit_status, kExitNormal);
   EXPECT_EQ(c.out_text + c.error_text, "");
@@ -32,6 +33,7 @@ TEST(CommandLineOptions, EveryOptionFillsItsField) {
   EXPECT_EQ(o.input_path, "in.txt");
   EXPECT_EQ(o.answers, (std::vector<int32_t>{kIdYes, kIdCancel}));
   EXPECT_EQ(o.ini_folder, "sys");  // made absolute by RunEngine, before it enters the game folder
+  EXPECT_TRUE(o.allow_outside_files);
   EXPECT_EQ(o.game_dir, "game");
   EXPECT_EQ(o.screenshot_path, "end.png");
   ASSERT_EQ(o.screenshots_at.size(), 2u);
@@ -49,6 +51,7 @@ TEST(CommandLineOptions, DefaultsWithoutArguments) {
   EXPECT_EQ(c.options.max_time_ms, -1);
   EXPECT_EQ(c.options.max_statements, -1);
   EXPECT_TRUE(c.options.answers.empty());
+  EXPECT_FALSE(c.options.allow_outside_files);
 }
 
 TEST(CommandLineOptions, HelpGoesToStandardOutputAndEndsTheRun) {
@@ -134,6 +137,27 @@ TEST(EngineExecutable, ExitStatusesOfTheCommandLine) {
   EXPECT_EQ(run("--headless --max-statements 50 " + game.path, out), 3) << out;
   EXPECT_EQ(run("--headless " + game.path + "/missing", out), 1);
   EXPECT_EQ(out, "morvane: cannot enter game folder " + game.path + "/missing\n");
+}
+
+// "-" sends the dump to standard output; a dump that cannot be written is reported, and a run
+// that would have ended normally ends with status 1 instead.
+TEST(EngineExecutable, StateDumpToStandardOutputAndUnwritableDumps) {
+  TempFolder game;
+  game.Write("0.txt", "*define\ngame\n*start\nmov %0,1\nmov $2,\"two\"\nend\n");
+  std::string engine = BuiltProgram("morvane");
+  ProgramRun to_stdout = RunProgram(engine, "--headless --dump-state - " + game.path);
+  EXPECT_EQ(to_stdout.exit_code, 0);
+  EXPECT_EQ(to_stdout.output, "%0=1\n$2=two\n");
+
+  const std::string unwritable = game.path + "/no/such/folder/dump.txt";
+  ProgramRun failed = RunProgram(engine, "--headless --dump-state " + unwritable + " " + game.path);
+  EXPECT_EQ(failed.exit_code, 1);
+  EXPECT_EQ(failed.output, "morvane: cannot write the state dump to " + unwritable + "\n");
+
+  game.Write("0.txt", "*define\ngame\n*start\n*loop\ngoto *loop\n");
+  ProgramRun limited = RunProgram(engine, "--headless --max-statements 50 --dump-state " + unwritable + " " + game.path);
+  EXPECT_EQ(limited.exit_code, 3);  // the limit's status stays
+  EXPECT_EQ(limited.output, "morvane: cannot write the state dump to " + unwritable + "\n");
 }
 
 }  // namespace

@@ -107,6 +107,28 @@ TEST_F(TempExtraction, MorvunarcArchivesAreReadByTheEngine) {
   EXPECT_EQ(s.dlls.count, 0);            // morvunarc.dll is never loaded
 }
 
+// A limit keeps an entry known to be larger from being copied at all.
+TEST_F(TempExtraction, EntriesAboveTheLimitAreNotCopied) {
+  Write("arc.mva", MvaOf({{"big.txt", std::string(101, 'b')}, {"fits.txt", std::string(100, 'f')}}));
+  std::string arc, error;
+  ASSERT_TRUE(BuildMorvunarcArchive({{"big.wav", std::string(101, 'w')}}, arc, error));
+  Write("voice.arc", arc);
+  s.archives.mva_on = true;
+  s.archives.archive_plugins = {"voice.arc|morvunarc.dll"};
+  size_t before = FilesInTempDir();
+  for (const char* name : {"big.txt", "big.wav"}) {
+    ExpandLimit limit{100};
+    EXPECT_EQ(ExpandToTempFile(s, name, &limit), "") << name;
+    EXPECT_TRUE(limit.exceeded) << name;
+    EXPECT_EQ(FilesInTempDir(), before) << name;
+  }
+  ExpandLimit limit{100};
+  std::string path = ExpandToTempFile(s, "fits.txt", &limit);
+  EXPECT_FALSE(limit.exceeded);
+  EXPECT_EQ(ReadBack(path), std::string(100, 'f'));
+  RemoveHostFile(path);
+}
+
 // A native archive module registered in-process, standing in for a plug-in in the game folder.
 struct FakeArchiveCalls {
   std::string archive, name, dest;

@@ -4,6 +4,7 @@
 #include "gfx/display_update.h"
 #include "gfx/present_pacing.h"
 #include "gfx/scene_test_support.h"
+#include "app/message_pump.h"
 #include "gfx/window_image.h"
 #include "platform/headless_backend.h"
 
@@ -80,6 +81,27 @@ TEST(WindowImage, PresentsAreCoalescedToTheDisplayRate) {
   EXPECT_EQ(frame->present_count, 2);
   EXPECT_EQ(frame->PixelAt(1, 1)[0], 1);
   EXPECT_TRUE(t.s.window_image.unshown.empty);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowImage, APaintSendsTheWholeImageAgainAndPumpsSendDueFrames) {
+  TinyScene t(4, 4);
+  const HeadlessFrame* frame = HeadlessLastFrame(*t.s.platform);
+  ShowWindowArea(t.s, PixelRect{0, 0, 3, 3});
+  ASSERT_EQ(frame->present_count, 1);
+  SetPixel(t.s.window_image.image, 2, 2, {7, 7, 7});
+  ShowWindowArea(t.s, PixelRect{2, 2, 2, 2});  // too soon: waits
+  EXPECT_EQ(frame->present_count, 1);
+  // An idle pump lets the clock run; once a refresh has passed, a pump sends the waiting frame.
+  for (int i = 0; i < 40 && frame->present_count == 1; ++i) PumpMessage(t.s);
+  EXPECT_EQ(frame->present_count, 2);
+  EXPECT_EQ(frame->PixelAt(2, 2)[0], 7);
+  PostEngineMessage(t.s, PlatformMessage{MessageKind::Paint});
+  PumpMessage(t.s);
+  EXPECT_EQ(frame->present_count, 3);
 }
 
 }  // namespace

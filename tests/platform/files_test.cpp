@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/staged_file.h"
 #include "platform/sjis.h"
 #include "support/engine_harness.h"
 
@@ -33,6 +34,28 @@ TEST(Files, ComponentsMatchCaseInsensitivelyAndBackslashesSplitOutsideTwoByteCha
   EXPECT_EQ(data, "a\r\nb\rc\r\n");
   EXPECT_EQ(GameFileSize("bg\\ROOM.bmp"), 4);
   EXPECT_EQ(GameFileSize("nothing"), -1);
+}
+
+TEST(Files, NamesThatLeaveTheGameFolder) {
+  const std::pair<std::string, bool> cases[] = {
+      {"a.txt", true},
+      {"a\\b\\c.txt", true},
+      {".\\a.txt", true},
+      {"a\\..\\b.txt", true},
+      {"a/b/../../c.txt", true},
+      {"x..y\\..z", true},
+      {Utf8ToSjis("ソ") + "..\\..\\a.txt", true},  // ソ ends in a backslash byte that is no separator
+      {"..", false},
+      {"..\\a.txt", false},
+      {"a\\..\\..\\b.txt", false},
+      {"a/./../../b.txt", false},
+      {"/etc/passwd", false},
+      {"\\\\server\\share\\a.txt", false},
+      {"\\a.txt", false},
+      {"C:\\a.txt", false},
+      {"c:a.txt", false},
+  };
+  for (const auto& [name, stays] : cases) EXPECT_EQ(StaysInGameFolder(name), stays) << SjisToUtf8(name);
 }
 
 TEST(Files, AtomicWritesReplaceWholeFilesAndSeeNewFiles) {

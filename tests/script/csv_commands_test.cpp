@@ -50,6 +50,30 @@ TEST(CsvCommands, FieldsAreReadInFileOrder) {
   EXPECT_TRUE(run.state->csv.name.empty());
 }
 
+// The file is read in pieces: fields and two-byte characters that straddle a piece's end come
+// out whole, in both modes.
+TEST(CsvCommands, LargeFilesAreReadInPieces) {
+  std::string bytes;
+  for (int i = 0; i < 10922; ++i) bytes += "ab,cd\n";  // 65532 bytes
+  bytes += "xyz" + SjisOf("漢") + ",last";           // the lead byte of 漢 ends the first 64 KiB
+  for (bool scrambled : {false, true}) {
+    TempFolder folder;
+    folder.Write("big.csv", scrambled ? Scrambled(bytes) : bytes);
+    GameRun run = RunIn(folder, "",
+                        std::string("csvopen \"big.csv\", \"") + (scrambled ? "rc" : "r") + "\"\n"
+                        "for %1 = 1 to 10921\ncsvread $1, $2\nnext\n"
+                        "csvread $1, $2, $3, $4, $5\ncsveof %2\ncsvclose\n");
+    ASSERT_EQ(run.exit_code, 0) << run.error;
+    const Variables& v = run.state->vars;
+    EXPECT_EQ(v.str[1], "ab") << scrambled;
+    EXPECT_EQ(v.str[2], "cd") << scrambled;
+    EXPECT_EQ(v.str[3], "xyz" + SjisOf("漢")) << scrambled;
+    EXPECT_EQ(v.str[4], "last") << scrambled;
+    EXPECT_EQ(v.str[5], "") << scrambled;
+    EXPECT_EQ(v.num[2], 1) << scrambled;
+  }
+}
+
 TEST(CsvCommands, WrittenRecordsReadBackPlainAndScrambled) {
   const std::string define = "numalias ten, 10\nstralias greet, \"hello\"\n";
   const std::string expected = "a,5,-3,hello,10," + SjisOf("二つ") + "\r\n\r\n8";
@@ -109,14 +133,33 @@ TEST(CsvCommands, TargetKeepsItsOldContentsUntilClosed) {
   EXPECT_EQ(entries, 2u);  // 0.txt and out.csv: nothing staged is left over
 }
 
-TEST(CsvCommands, AnErrorEndsTheProgramWithTheRecordsSoFarWritten) {
-  TempFolder folder;
-  GameRun run = RunIn(folder, "",
-                      "csvopen \"e.csv\", \"w\"\n"
-                      "csvwrite \"rec1\"\n"
-                      "csvwrite nosuchalias\n");
-  EXPECT_EQ(run.error, "エラー: csvwriteの指定が間違っています。");
-  EXPECT_EQ(HostFileContents(folder.path + "/e.csv"), "rec1\r\n");
+// Only csvclose, a reset or a normal end puts the records in place; a run that ends in an error
+// or at a limit leaves the old file (or none) and no staging file.
+TEST(CsvCommands, AnErrorOrALimitDiscardsTheRecordsWritten) {
+  struct Case {
+    const char* name;
+    const char* last_line;
+    int exit_code;
+  } cases[] = {
+      {"error", "csvwrite nosuchalias\n", kExitFatalError},
+      {"limit", "*loop\ngoto *loop\n", kExitTimeLimit},
+  };
+  for (const Case& c : cases) {
+    for (bool existed : {false, true}) {
+      TempFolder folder;
+      if (existed) folder.Write("e.csv", "old");
+      EngineOptions options;
+      options.max_statements = 1000;
+      GameRun run = RunLinesIn(folder, std::string("csvopen \"e.csv\", \"w\"\ncsvwrite \"rec1\"\n") + c.last_line, "",
+                               options);
+      EXPECT_EQ(run.exit_code, c.exit_code) << c.name;
+      run.state.reset();  // as when the process ends
+      EXPECT_EQ(HostFileContents(folder.path + "/e.csv"), existed ? "old" : "<missing>") << c.name;
+      size_t entries = 0;
+      for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path)) ++entries;
+      EXPECT_EQ(entries, existed ? 2u : 1u) << c.name;  // 0.txt, and e.csv if it was there
+    }
+  }
 }
 
 TEST(CsvCommands, Errors) {

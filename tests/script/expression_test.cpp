@@ -101,6 +101,34 @@ TEST(Expression, ReportsMalformedNumbers) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Expressions have no length limit; parentheses may nest as deep as the text goes, while terms
+// inside terms keep their nesting bound (below).
+TEST(Expression, LongExpressionsHaveNoTokenLimit) {
+  struct Case {
+    std::string text;
+    int32_t value;
+  } cases[] = {
+      {"1" + Repeated("+1", 4999), 5000},
+      {"[" + Repeated("2-", 1000) + "0]*3", (2 - 2 * 999) * 3},
+      {Repeated("2*(", 20) + "1" + Repeated(")", 20), 1 << 20},
+      {Repeated("(", 100000) + "7" + Repeated(")", 100000) + "-1", 6},
+      {Repeated("(1+", 300) + "1" + Repeated(")*2", 300), -2},  // wraps around
+  };
+  for (const Case& c : cases) {
+    ScriptHarness h(c.text);
+    int32_t v = 0;
+    EXPECT_EQ(h.Catch([&](EngineState& s) { v = ReadExpression(s); }), "") << c.text.substr(0, 16);
+    EXPECT_EQ(v, c.value) << c.text.substr(0, 16);
+    EXPECT_EQ(h.s.script.cursor, static_cast<int32_t>(c.text.size())) << c.text.substr(0, 16);
+  }
+}
+
 TEST(Expression, DeepNestingEndsInAnErrorNotACrash) {
   ScriptHarness nested_ok(std::string(250, '[') + "7" + std::string(250, ']'));
   int32_t v = 0;

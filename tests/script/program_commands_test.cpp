@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,6 +57,33 @@ TEST(ProgramCommands, WinexecWithoutWaitGoesOnAtOnce) {
   EXPECT_TRUE(AppearsSoon(folder.path + "/done.out"));
 }
 
+// A program the game waits for ends with the engine when a limit (or anything else) ends the
+// run; one started without a wait is left running.
+TEST(ProgramCommands, WaitedForProgramsEndWithTheEngine) {
+  TempFolder folder;
+  WriteProgram(folder, "stay.sh", "echo $$ > $1.pid\nexec sleep 60\n");
+  EngineOptions options;
+  options.max_time_ms = 1500;  // the wait takes some real time: the child has started by then
+  GameRun run = RunLinesIn(folder, "winexec \"stay.sh free\", 0\nwinexec \"stay.sh waited\", 1\n", "", options);
+  ASSERT_EQ(run.exit_code, kExitTimeLimit) << run.error;
+  auto pid_of = [&](const std::string& name) {
+    std::string text = HostFileContents(folder.path + "/" + name + ".pid");
+    return text == "<missing>" ? -1 : std::atoi(text.c_str());
+  };
+  int waited = pid_of("waited"), free = pid_of("free");
+  ASSERT_GT(waited, 0);
+  ASSERT_GT(free, 0);
+  // The reaper takes the ended child in the background.
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    gone = kill(waited, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(kill(free, 0), 0);
+  kill(free, SIGKILL);
+}
+
 TEST(ProgramCommands, WinexecOfNothingStartableGoesOn) {
   TempFolder outside;
   WriteProgram(outside, "prog", "echo ran > ran.out\n");
@@ -78,13 +106,18 @@ TEST(ProgramCommands, WinexecOfNothingStartableGoesOn) {
 TEST(ProgramCommands, ShellIsRecordedWhenHeadless) {
   TempFolder folder;
   folder.Write("Manual.html", "<html></html>");
+  folder.Write("-x.html", "<html></html>");
   GameRun run = RunIn(folder,
                       "shell \"http://localhost/page?a=1&b=2\"\n"
                       "shell \"manual.html\"\n"
-                      "shell \"\"\n");
+                      "shell \"\"\n"
+                      "shell \"--manual\"\n"  // would be an option of the opener: refused
+                      "shell \"-x.html\"\n"   // a file of the game goes as ./-x.html
+                      "mov %1, 1\n");
   ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.dump, "%1=1\n");
   EXPECT_EQ(run.state->launch.opened_documents,
-            (std::vector<std::string>{"http://localhost/page?a=1&b=2", "./Manual.html"}));
+            (std::vector<std::string>{"http://localhost/page?a=1&b=2", "./Manual.html", "./-x.html"}));
 }
 
 }  // namespace

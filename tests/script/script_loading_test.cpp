@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "script/script_buffer.h"
@@ -57,6 +59,29 @@ TEST(ScriptLoading, ZatKeyIsTriedBeforeDatAndTextWins) {
   EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=1\n");
   folder.Write("0.txt", "*define\ngame\n*start\nmov %1,3\nend\n");
   EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=3\n");
+}
+
+// Scripts whose size does not fit the 32-bit buffer offsets are refused before anything is
+// allocated or read (the files are sparse, so they take no room on disk).
+TEST(ScriptLoading, ScriptsBeyondTheSizeLimitAreRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, int64_t>> files;
+  } cases[] = {
+      {"scrambled of 2 GiB", {{"morvtxt.dat", int64_t{1} << 31}}},
+      {"scrambled of 4 GiB and a byte", {{"morvtxt.zat", (int64_t{1} << 32) + 1}}},
+      {"text files summing past the limit", {{"0.txt", int64_t{1} << 30}, {"1.txt", int64_t{1} << 30}}},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    for (const auto& [name, size] : c.files) {
+      folder.Write(name, "");
+      ASSERT_EQ(truncate((folder.path + "/" + name).c_str(), size), 0) << name;
+    }
+    GameRun run = RunGameFolder(folder.path);
+    EXPECT_EQ(run.exit_code, kExitFatalError) << c.name;
+    EXPECT_EQ(run.error, "ロードエラー: スクリプトファイルが大きすぎます。") << c.name;
+  }
 }
 
 TEST(ScriptLoading, ReloadSeesScriptFilesAddedSinceTheLastLoad) {

@@ -178,6 +178,24 @@ TEST_F(ArchiveTool, UnpackRefusesNamesThatLeaveTheFolder) {
   }
 }
 
+// The engine reads no entry above 1 GiB, so the tool does not pack one (the file is sparse and
+// is refused before it is read).
+TEST_F(ArchiveTool, PackRefusesFilesAboveTheEntryBound) {
+  TempFolder big;
+  big.Write("small.txt", "x");
+  big.Write("huge.dat", "");
+  ASSERT_EQ(truncate((big.path + "/huge.dat").c_str(), (int64_t{1} << 30) + 1), 0);
+  for (ArchiveKind kind : {ArchiveKind::Mva, ArchiveKind::Mv2, ArchiveKind::Morvunarc}) {
+    std::string error;
+    std::vector<ToolEntry> packed;
+    PackOptions options;
+    options.kind = kind;
+    EXPECT_FALSE(PackFolder(big.path, folder.path + "/out.arc", options, packed, error));
+    EXPECT_THAT(error, ::testing::HasSubstr("file larger than 1 GiB, the most an archive entry may hold: "));
+    EXPECT_FALSE(fs::exists(folder.path + "/out.arc"));
+  }
+}
+
 TEST_F(ArchiveTool, ScrambledScriptRunsInTheEngine) {
   TempFolder scripts, game;
   std::string text = "*define\r\ngame\r\n*start\r\nmov %1,5\r\nmov $2,\"scrambled\"\r\nend\r\n";
@@ -224,6 +242,16 @@ TEST(ArchiveToolCommand, HelpAndAFullPackListUnpack) {
   ASSERT_EQ(run("unpack " + dst.path + "/arc.mva " + dst.path + "/out", out), 0) << out;
   EXPECT_EQ(ReadBack(dst.path + "/out/a.txt"), "hello hello hello hello");
   EXPECT_NE(run("list " + src.path + "/a.txt", out), 0);  // kind unknown without --format
+
+  // Names from a hostile archive reach the terminal with their control characters escaped.
+  dst.Write("evil.mva", MvaOf({{"a\x1b[2Jb.txt", "1"}, {"tab\there\x7f", "2"}, {"..\\\x1b]0;t\x07", "3"}}));
+  ASSERT_EQ(run("list " + dst.path + "/evil.mva", out), 0) << out;
+  EXPECT_THAT(out, ::testing::HasSubstr("a\\x1b[2Jb.txt\tstored\t"));
+  EXPECT_THAT(out, ::testing::HasSubstr("tab\\x09here\\x7f\tstored\t"));
+  EXPECT_THAT(out, ::testing::HasSubstr("..\\\\x1b]0;t\\x07\tstored\t"));
+  EXPECT_NE(run("unpack " + dst.path + "/evil.mva " + dst.path + "/evil", out), 0);
+  EXPECT_THAT(out, ::testing::HasSubstr("plain relative path: ..\\\\x1b]0;t\\x07"));
+  for (char c : out) EXPECT_TRUE(c == '\n' || c == '\t' || static_cast<unsigned char>(c) >= 0x20) << int(c);
 }
 
 }  // namespace
