@@ -151,14 +151,20 @@ TEST(PerformEffect, AClickCutsTheEffectShortOnlyWithTheClickCutOn) {
 }
 
 TEST(PerformEffect, AResetOrQuitEndsTheEffectAtOnceAndStaysRequested) {
-  for (int which : {0, 1}) {
-    EffectScene e;
-    if (which == 0) e.s.run.restart_request = 1; else e.s.run.quitting = 1;
-    const int64_t took = e.Run(10, 1000);
-    EXPECT_LE(took, 2);
-    EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
-    EXPECT_EQ(which == 0 ? e.s.run.restart_request : e.s.run.quitting, 1);
-  }
+  // A reset confirmed from the menu 300 ms into a 2-second crossfade.
+  HeadlessOptions reset = Inputs("300 menu 40028\n");
+  reset.answers = {kIdYes};
+  EffectScene e(reset);
+  const int64_t took = e.Run(10, 2000);
+  EXPECT_GE(took, 300);
+  EXPECT_LE(took, 305);  // no pause either
+  EXPECT_EQ(e.s.run.restart_request, 1);
+  EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
+
+  EffectScene quitting;
+  quitting.s.run.quitting = 1;
+  EXPECT_LE(quitting.Run(18, 1000, nullptr, ":c;>4,4,#808080"), 1);
+  EXPECT_EQ(quitting.s.run.quitting, 1);
 }
 
 TEST(PerformEffect, NothingAndUndefinedAndUnknownKinds) {
