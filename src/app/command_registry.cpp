@@ -30,6 +30,9 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterIniRegistryCommands(t);
   RegisterDialogCommands(t);
   RegisterProgramCommands(t);
+  RegisterTextWindowCommands(t);
+  RegisterTextStyleCommands(t);
+  RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
 }
 

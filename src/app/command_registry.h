@@ -35,4 +35,7 @@ void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands
 void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
 void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
 void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp
+void RegisterTextWindowCommands(CommandTable& t);   // text/text_window_commands.cpp
+void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.cpp
+void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
 void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp

@@ -10,6 +10,7 @@
 #include "gfx/effect_frames.h"
 #include "gfx/load_picture.h"
 #include "gfx/window_image.h"
+#include "text/text_waits.h"
 
 namespace {
 
@@ -114,12 +115,7 @@ void PerformModuleEffect(EngineState& s, const EffectArgument& effect, const Pix
 
 }  // namespace
 
-bool EffectSkipHeld(EngineState& s) {
-  if (s.waits.skip_mode) return true;
-  // TODO(waits): the window helper's "Ctrl held in the foreground window" query.
-  if (!s.platform || !s.platform->IsKeyDown(kVkControl)) return false;
-  return !s.waits.skip_key_needs_alt || s.platform->IsKeyDown(kVkMenu);
-}
+bool EffectSkipHeld(EngineState& s) { return SkipActive(s); }
 
 void PerformEffect(EngineState& s, const EffectArgument& effect, const PixelRect* rect) {
   int32_t kind = effect.kind;

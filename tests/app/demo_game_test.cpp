@@ -34,8 +34,8 @@ TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
   EXPECT_EQ(GetPixel(window, 400, 118), (Bgr{214, 244, 250}));  // the moon
-  EXPECT_EQ(GetPixel(window, 200, 400), (Bgr{244, 236, 230}));  // the left one's dress
-  EXPECT_EQ(GetPixel(window, 600, 400), (Bgr{84, 96, 70}));     // the right one's coat
+  EXPECT_EQ(GetPixel(window, 200, 300), (Bgr{244, 236, 230}));  // the left one's dress
+  EXPECT_EQ(GetPixel(window, 600, 300), (Bgr{84, 96, 70}));     // the right one's coat
   // Around them the sky shows through the clear part of the pictures.
   EXPECT_EQ(GetPixel(window, 75, 90), GetPixel(run.state->scene.background, 75, 90));
   // Between them, the firefly: an animated sprite of four cells that runs back and forth.
@@ -71,6 +71,49 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
   EXPECT_GT(left, right);
   EXPECT_GT(right, sky);
   EXPECT_LT(left, coat);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
+  GameRun run = RunDemo();
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const EngineState& s = *run.state;
+  // Two pages went to the history, ruby marks and all; the third is on the screen.
+  ASSERT_EQ(s.history.page_count, 2);
+  EXPECT_NE(Utf8Of(s.history.pages[0]).find("(朝霧/あさぎり)"), std::string::npos);
+  EXPECT_NE(Utf8Of(s.history.current).find("待っていた。"), std::string::npos);
+  ASSERT_TRUE(s.text.window.window_on);
+
+  // Ink of the installed font in a cell of the grid (27 columns from x = 40; lines 40 apart
+  // from y = 392, the characters 14 lower to leave room for ruby).
+  auto inked = [&](int32_t column, int32_t line) {
+    for (int32_t y = 392 + 40 * line + 14; y < 392 + 40 * line + 40; ++y)
+      for (int32_t x = 40 + 26 * column; x < 40 + 26 * column + 26; ++x)
+        if (s.text.layer.mask_row(y)[x]) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(25, 0));
+  EXPECT_FALSE(inked(26, 0));  // the last cell stays empty: "た" went on with its "。"
+  EXPECT_TRUE(inked(0, 1));
+  EXPECT_TRUE(inked(1, 1));
+  EXPECT_FALSE(inked(2, 1));
+  EXPECT_TRUE(inked(0, 2));
+  EXPECT_FALSE(inked(0, 3));
+
+  // What the window shows: a bare corner of the text window is the scene tinted #555577; the
+  // characters are white.
+  const Surface& shown = s.window_image.image;
+  const Bgr under = GetPixel(s.scene.background, 770, 570);
+  EXPECT_EQ(GetPixel(shown, 770, 570), (Bgr{static_cast<uint8_t>(under.b * 0x77 / 255),
+                                            static_cast<uint8_t>(under.g * 0x55 / 255),
+                                            static_cast<uint8_t>(under.r * 0x55 / 255)}));
+  int32_t white = 0;
+  for (int32_t y = 392 + 14; y < 392 + 40; ++y)
+    for (int32_t x = 40; x < 40 + 27 * 26; ++x) white += GetPixel(shown, x, y) == Bgr{255, 255, 255};
+  EXPECT_GT(white, 1000);
 }
 
 }  // namespace
