@@ -8,6 +8,7 @@
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/effect_frames.h"
+#include "gfx/fill_copy.h"
 #include "gfx/load_picture.h"
 #include "gfx/window_image.h"
 #include "text/text_waits.h"
@@ -75,12 +76,23 @@ void Pause(EngineState& s) {
   if (s.effects.pause_ms > 0) WaitPumping(s, NowMs(s), s.effects.pause_ms, &RunMustEndPredicate);
 }
 
+// True when the four screen-sized pictures are there at the screen size, as the effects need.
+// (A harness that runs commands without a scene has none.)
+bool EffectPicturesReady(const EngineState& s) {
+  for (const Surface* p : {&s.scene.screen_buffer, &s.scene.composition_buffer, &s.scene.scratch_surface,
+                           &s.window_image.image}) {
+    const DibImage& dib = p->dib;
+    if (dib.empty() || dib.bits_per_pixel() != 24 || dib.width != s.screen.width || dib.height != s.screen.height)
+      return false;
+  }
+  return true;
+}
+
 // The end of every effect that shows the new frame: the rectangle of the CompositionBuffer into
 // the ScreenBuffer and the window.
 void ShowNewFrame(EngineState& s, const PixelRect& rect) {
-  for (int32_t y = rect.y1; y <= rect.y2; ++y)
-    std::copy_n(s.scene.composition_buffer.dib.row(y) + 3 * static_cast<size_t>(rect.x1),
-                3 * static_cast<size_t>(RectWidth(rect)), s.scene.screen_buffer.dib.row(y) + 3 * static_cast<size_t>(rect.x1));
+  CopySurfaceRect(s.scene.screen_buffer, rect.x1, rect.y1, RectWidth(rect), RectHeight(rect),
+                  s.scene.composition_buffer, rect.x1, rect.y1);
   ShowScreenBufferArea(s, rect);
 }
 
@@ -104,7 +116,7 @@ void PerformModuleEffect(EngineState& s, const EffectArgument& effect, const Pix
   if (skipping) duration /= 8;
   s.scene.dirty = DirtyRect{};
   if (IsEmptyRect(area)) return;
-  if (duration > 0) {
+  if (duration > 0 && EffectPicturesReady(s)) {
     EffectRun run = EngineRun(s, area, static_cast<int32_t>(duration));
     RunEffectModule(run, entry, parameter);
   }
@@ -115,7 +127,10 @@ void PerformModuleEffect(EngineState& s, const EffectArgument& effect, const Pix
 
 }  // namespace
 
-bool EffectSkipHeld(EngineState& s) { return SkipActive(s); }
+bool EffectSkipHeld(EngineState& s) {
+  // Without a back end (a script harness) no key can be held.
+  return s.waits.skip_mode != 0 || (s.platform && SkipActive(s));
+}
 
 void PerformEffect(EngineState& s, const EffectArgument& effect, const PixelRect* rect) {
   int32_t kind = effect.kind;
@@ -144,7 +159,7 @@ void PerformEffect(EngineState& s, const EffectArgument& effect, const PixelRect
   if (IsEmptyRect(area)) return;
   if (!IsKnownKind(kind)) FatalErrorf(s, "エラー", "不正なエフェクト番号です。EFFECT命令をチェックしてください。");
   // A duration that has come down to nothing (or was never above 0) makes the effect instant.
-  if (duration <= 0) kind = 1;
+  if (duration <= 0 || !EffectPicturesReady(s)) kind = 1;
 
   EffectRun run = EngineRun(s, area, static_cast<int32_t>(std::min<int64_t>(duration, INT32_MAX)));
   switch (kind) {
@@ -174,6 +189,7 @@ void PerformEffect(EngineState& s, const EffectArgument& effect, const PixelRect
 }
 
 void PerformFlushout(EngineState& s, int32_t duration) {
+  if (!EffectPicturesReady(s)) return;
   EffectRun run = EngineRun(s, FullRect(s.screen.width, s.screen.height), duration);
   RunFlushout(run, s.scene.background);
 }

@@ -64,13 +64,13 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
   const int32_t moon = fade.At(400, 118)[0];  // red, on its way from black to the moon's 250
   EXPECT_GT(moon, 40);
   EXPECT_LT(moon, GetPixel(window, 400, 118).r - 40);
-  const int32_t sky = GetPixel(run.state->scene.background, 560, 400).g;
-  const int32_t coat = GetPixel(window, 560, 400).g;
-  const int32_t left = wipe.At(560, 400)[1];
-  const int32_t right = wipe.At(640, 400)[1];
+  // His coat (green 96 once in, see above) over the sky, at y = 300, above the text window.
+  const int32_t sky = GetPixel(run.state->scene.background, 560, 300).g;
+  const int32_t left = wipe.At(560, 300)[1];
+  const int32_t right = wipe.At(640, 300)[1];
   EXPECT_GT(left, right);
   EXPECT_GT(right, sky);
-  EXPECT_LT(left, coat);
+  EXPECT_LT(left, 96);
 }
 
 }  // namespace
