@@ -16,12 +16,12 @@
 #include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
+#include "text/text_window.h"
 
 namespace {
 
-void HideTextWindowForSpriteChange(EngineState& s) {
-  // TODO(text): HideTextWindow(s) (it checks the erase mode itself).
-}
+// The text window goes first when the erase mode says so (HideTextWindow checks it).
+void HideTextWindowForSpriteChange(EngineState& s) { HideTextWindow(s); }
 
 int32_t WrappingAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
