@@ -1,6 +1,7 @@
 // The commands that change the scene: background and standing pictures, their placement and
 // order, the sprite switches, the display-wide filters, and the display updates print and
 // repaint.
+#include <algorithm>
 #include <cctype>
 
 #include "app/engine_state.h"
@@ -189,6 +190,20 @@ void cmd_cl(EngineState& s) {
   ReadEffectAndDisplayUpdate(s);
 }
 
+// Sets how opaque a slot's standing picture is drawn (0 ... 255, held to that range); the change
+// is marked and shown by the next display update, as sprite changes are.
+void cmd_tal(EngineState& s) {
+  const int32_t slot = ReadSlotLetter(s, "tal", false);
+  ExpectComma(s);
+  const int32_t alpha = std::clamp(ReadExpression(s), 0, 255);
+  HideTextWindowForPictureChange(s, true);
+  StandingPicture& p = s.scene.standing[static_cast<size_t>(slot)];
+  if (p.specifier.empty()) return;
+  p.picture.alpha = alpha;
+  const PixelRect r = PictureDirtyRect(p.picture, p.x, p.y);
+  AddDirty(s, r.x1, r.y1, r.x2, r.y2);
+}
+
 void cmd_print(EngineState& s) { ReadEffectAndDisplayUpdate(s); }
 
 void cmd_repaint(EngineState& s) {
@@ -294,6 +309,7 @@ void RegisterSceneCommands(CommandTable& t) {
   BindCommand(t, "bg", cmd_bg);
   BindCommand(t, "ld", cmd_ld);
   BindCommand(t, "cl", cmd_cl);
+  BindCommand(t, "tal", cmd_tal);
   BindCommand(t, "print", cmd_print);
   BindCommand(t, "repaint", cmd_repaint);
   BindCommand(t, "humanz", cmd_humanz);

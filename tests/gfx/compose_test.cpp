@@ -6,6 +6,7 @@
 
 #include "gfx/compose.h"
 #include "gfx/scene_test_support.h"
+#include "text/text_window_state.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr Bgr kFront{5, 0, 0};      // sprite 10, in front
 constexpr Bgr kTop{6, 0, 0};        // sprite 0
 constexpr Bgr kSecond{7, 0, 0};     // second-family sprite 5
 constexpr Bgr kSecondTop{8, 0, 0};  // second-family sprite 0
+constexpr Bgr kText{9, 0, 0};       // the text window's picture
 
 Bgr Inverted(Bgr p) {
   return {static_cast<uint8_t>(255 - p.b), static_cast<uint8_t>(255 - p.g), static_cast<uint8_t>(255 - p.r)};
@@ -38,6 +40,16 @@ void Front(EngineState& s) { PutSprite(s, 10, SolidPicture(4, 4, kFront)); }
 void Top(EngineState& s) { PutSprite(s, 0, SolidPicture(4, 4, kTop)); }
 void Second(EngineState& s) { PutSprite2(s, 5, SolidPicture(4, 4, kSecond), 2, 2); }
 void SecondTop(EngineState& s) { PutSprite2(s, 0, SolidPicture(4, 4, kSecondTop), 2, 2); }
+// A shown text window over the whole screen, drawn from a picture of its own.
+void TextWin(EngineState& s) {
+  ResetTextWindowForScreen(s);
+  TextWindow& w = s.text.window;
+  w.window_colour = -1;
+  w.picture = SolidPicture(4, 4, kText);
+  w.x1 = w.y1 = 0;
+  w.x2 = w.y2 = 3;
+  w.window_shown = 1;
+}
 
 // Sprites with LEFTUP mode take the top-left pixel as transparent: a picture of one colour would
 // vanish, so the standing pictures above get a different top-left pixel.
@@ -89,6 +101,18 @@ TEST(ComposeFrame, LayerOrder) {
        [](EngineState& s) { Centre(s); Second(s); s.scene.nega = 1; s.scene.windowback = true; }, kSecond},
       {"windowback: front sprites above the second family",
        [](EngineState& s) { Second(s); Top(s); s.scene.windowback = true; }, kTop},
+      {"text window over every layer",
+       [](EngineState& s) { Top(s); SecondTop(s); TextWin(s); }, kText},
+      {"filters leave the text window alone", [](EngineState& s) { TextWin(s); s.scene.nega = 1; }, kText},
+      {"a hidden text window is not drawn",
+       [](EngineState& s) { Top(s); TextWin(s); s.text.window.window_shown = 0; }, kTop},
+      {"text mode 0 draws no window", [](EngineState& s) { Top(s); TextWin(s); s.text.window.text_mode = 0; }, kTop},
+      {"windowback: front sprites over the text window",
+       [](EngineState& s) { TextWin(s); Top(s); s.scene.windowback = true; }, kTop},
+      {"windowback: text window over the second family and the standing pictures",
+       [](EngineState& s) { Centre(s); SecondTop(s); TextWin(s); s.scene.windowback = true; }, kText},
+      {"windowback: filters leave the text window alone",
+       [](EngineState& s) { TextWin(s); s.scene.nega = 1; s.scene.windowback = true; }, kText},
       {"windowback: standing pictures below the filters",
        [](EngineState& s) { Centre(s); s.scene.nega = 1; s.scene.windowback = true; }, Inverted(kCentre)},
   };

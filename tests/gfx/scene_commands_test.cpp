@@ -112,6 +112,31 @@ TEST(SceneCommands, ExplicitEffectFormAndUndefinedNumbers) {
   EXPECT_EQ(RunLines("bg white,300").error, "エラー: 未定義のエフェクトを使いました");
 }
 
+TEST(SceneCommands, TalDrawsAStandingPictureTranslucentlyFromTheNextUpdate) {
+  const std::string scene = "bg \"#0000ff\",1\nld c,\":c;>10,10,#ff0000\",1\n";
+  GameRun deferred = RunLines(scene + "tal c,128");
+  ASSERT_EQ(deferred.error, "");
+  EXPECT_EQ(WindowPixel(deferred, 315, 475), kRed);
+  EXPECT_EQ(deferred.state->scene.dirty.rect, (PixelRect{315, 470, 326, 479}));
+
+  // T(255, 128) of the picture over T(255, 127) of the background.
+  GameRun half = RunLines(scene + "tal c,128\nprint 1");
+  ASSERT_EQ(half.error, "");
+  EXPECT_EQ(WindowPixel(half, 315, 475), (Bgr{127, 0, 128}));
+  EXPECT_EQ(WindowPixel(half, 300, 475), kBlue);
+
+  GameRun held = RunLines(scene + "tal c,0\nprint 1\ntal C,300\nprint 1");
+  ASSERT_EQ(held.error, "");
+  EXPECT_EQ(held.state->scene.standing[kStandingCentre].picture.alpha, 255);
+  EXPECT_EQ(WindowPixel(held, 315, 475), kRed);
+
+  // An empty slot has nothing to change, and the next picture loaded there starts opaque.
+  GameRun empty = RunLines("tal l,10\nld l,\":c;>10,10,#ff0000\",1");
+  ASSERT_EQ(empty.error, "");
+  EXPECT_EQ(empty.state->scene.standing[kStandingLeft].picture.alpha, -1);
+  EXPECT_EQ(RunLines("tal a,10").error, "エラー: tal命令の位置指定はl、c、rのいずれかです。");
+}
+
 TEST(SceneCommands, HumanorderRedrawsTheWholeScreenInTheNewOrder) {
   GameRun run = RunLines("humanpos 5,5,5\nld l,\":c;>10,10,#ff0000\",1\nld c,\":c;>10,10,#0000ff\",1\n"
                          "humanorder \"LCR\",1");
