@@ -49,10 +49,15 @@ void ReadBackgroundArgument(EngineState& s, bool& is_colour, int32_t& colour, st
   if (std::isalpha(c) || c == '_') {
     const int32_t start = s.script.cursor;
     ReadWord(s, text);
-    if (text != "black" && text != "white") {
-      s.script.cursor = start;  // a string alias: read as a string expression
-      ReadStringExpression(s, text);
+    if (text == "black" || text == "white") {
+      // The bare word is its own name; given as a string it is named by its colour below.
+      is_colour = true;
+      colour = text == "white" ? 0xFFFFFF : 0x000000;
+      name = text;
+      return;
     }
+    s.script.cursor = start;  // a string alias: read as a string expression
+    ReadStringExpression(s, text);
   } else {
     ReadStringExpression(s, text);
   }

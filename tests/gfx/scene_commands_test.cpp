@@ -57,7 +57,8 @@ TEST(SceneCommands, BgColoursAndTheirNames) {
   const std::vector<Case> cases = {
       {"#ff8000", "#ff8000", {0, 128, 255}},
       {"\"#00Ff00\"", "#00Ff00", {0, 255, 0}},
-      {"white", "#FFFFFF", {255, 255, 255}},
+      {"white", "white", {255, 255, 255}},
+      {"black", "black", {0, 0, 0}},
       {"\"black\"", "#000000", {0, 0, 0}},
       {"\"WHITE\"", "#FFFFFF", {255, 255, 255}},
   };
