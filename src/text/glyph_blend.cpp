@@ -183,25 +183,22 @@ void DrawTextLayerPixels(const TextLayer& layer, Surface& target, const ClipRect
   }
 
   const bool trailing = shadow && !shade.on;
+  const GlyphRowKernels& kernels = GlyphRowKernelsInUse();
   for (int32_t ty = y1; ty <= y2; ++ty) {
     const uint8_t* mask = layer.mask_row(ty);
     const uint8_t* colour = layer.colour.dib.row(ty);
     uint8_t* row = target.dib.row(ty);
-    uint32_t prev = trailing && x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0;
-    for (int32_t tx = x1; tx <= x2; ++tx) {
-      const uint32_t a = mask[tx];
-      if ((a | prev) != 0) {
-        uint8_t* p = row + 3 * static_cast<size_t>(tx);
-        if (prev) Darken(p, prev);
-        if (a) {
-          const uint8_t* m = &kMulTable[(255 - a) << 8];
-          const uint8_t* c = colour + 3 * static_cast<size_t>(tx);
-          p[0] = Add(m[p[0]], c[0]);
-          p[1] = Add(m[p[1]], c[1]);
-          p[2] = Add(m[p[2]], c[2]);
-        }
-      }
-      prev = trailing ? a : 0;
+    if (!trailing) {
+      kernels.compose(row + 3 * static_cast<size_t>(x1), mask + x1, nullptr, colour + 3 * static_cast<size_t>(x1),
+                      x2 - x1 + 1);
+      continue;
     }
+    // The first pixel takes the shadow of the one before only when that one lies in the window.
+    const uint8_t before = x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0;
+    const uint8_t first_prev[1] = {before};
+    kernels.compose(row + 3 * static_cast<size_t>(x1), mask + x1, first_prev, colour + 3 * static_cast<size_t>(x1), 1);
+    if (x2 > x1)
+      kernels.compose(row + 3 * static_cast<size_t>(x1 + 1), mask + x1 + 1, mask + x1,
+                      colour + 3 * static_cast<size_t>(x1 + 1), x2 - x1);
   }
 }

@@ -33,6 +33,11 @@ struct GlyphRows {
 struct GlyphRowKernels {
   void (*blend)(const GlyphRows& r);
   void (*premultiply)(const GlyphRows& r);
+  // The TextLayer over a row of 24-bit pixels: for each pixel with coverage a (mask, one byte a
+  // pixel) and its colour-layer bytes L, every byte becomes min(255, T(T(d, 255 - p), 255 - a) +
+  // L), p being the coverage of the pixel before (prev, or 0 for every pixel when null). L is
+  // the premultiplied colour T(colour, a), so 0 wherever a is.
+  void (*compose)(uint8_t* dst, const uint8_t* mask, const uint8_t* prev, const uint8_t* colour, int32_t pixels);
 };
 
 // Copies n bytes in 16-byte pieces (the last piece ends at n and may overlap the one before),

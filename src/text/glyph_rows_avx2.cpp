@@ -98,7 +98,51 @@ MORVANE_AVX2 void Premultiply(const GlyphRows& r) {
   }
 }
 
-const GlyphRowKernels kAvx2{Blend, Premultiply};
+// Chunk q of a group of 16 pixels covers bytes 16q ... 16q + 15; the mask bytes it needs (one
+// a pixel) lie within the 16 bytes starting at pixel kSpreadFrom[q].
+constexpr int kSpreadFrom[3] = {0, 5, 10};
+
+struct Spread {
+  alignas(16) uint8_t lanes[3][16];
+};
+
+constexpr Spread BuildSpread() {
+  Spread spread{};
+  for (int q = 0; q < 3; ++q)
+    for (int i = 0; i < 16; ++i) spread.lanes[q][i] = static_cast<uint8_t>((16 * q + i) / 3 - kSpreadFrom[q]);
+  return spread;
+}
+
+constexpr Spread kSpread = BuildSpread();
+
+MORVANE_AVX2 inline __m256i SpreadMask(const uint8_t* mask, int q) {
+  const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + kSpreadFrom[q]));
+  return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(raw, _mm_load_si128(reinterpret_cast<const __m128i*>(kSpread.lanes[q]))));
+}
+
+MORVANE_AVX2 void Compose(uint8_t* dst, const uint8_t* mask, const uint8_t* prev, const uint8_t* colour,
+                          int32_t pixels) {
+  const __m256i full = _mm256_set1_epi16(255);
+  int32_t x = 0;
+  // Groups of 16 pixels; the spreading loads reach 10 pixels past a group, so the last ones go
+  // to the scalar kernel.
+  for (; x + 26 <= pixels; x += 16) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + x));
+    const __m128i any = prev ? _mm_or_si128(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + x))) : m;
+    if (_mm_testz_si128(any, any)) continue;
+    for (int q = 0; q < 3; ++q) {
+      uint8_t* d = dst + 3 * x + 16 * q;
+      const __m256i cover = SpreadMask(mask + x, q);
+      __m256i under = Widen(d);
+      if (prev) under = Mul255x16(under, _mm256_sub_epi16(full, SpreadMask(prev + x, q)));
+      under = Mul255x16(under, _mm256_sub_epi16(full, cover));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Narrow(_mm256_add_epi16(under, Widen(colour + 3 * x + 16 * q))));
+    }
+  }
+  if (x < pixels) ScalarGlyphRowKernels().compose(dst + 3 * x, mask + x, prev ? prev + x : nullptr, colour + 3 * x, pixels - x);
+}
+
+const GlyphRowKernels kAvx2{Blend, Premultiply, Compose};
 
 }  // namespace
 

@@ -32,7 +32,18 @@ void Premultiply(const GlyphRows& r) {
   }
 }
 
-const GlyphRowKernels kScalar{Blend, Premultiply};
+void Compose(uint8_t* dst, const uint8_t* mask, const uint8_t* prev, const uint8_t* colour, int32_t pixels) {
+  for (int32_t x = 0; x < pixels; ++x) {
+    const uint32_t a = mask[x], p = prev ? prev[x] : 0;
+    if ((a | p) == 0) continue;
+    uint8_t* d = dst + 3 * x;
+    const uint8_t* c = colour + 3 * x;
+    for (int k = 0; k < 3; ++k)
+      d[k] = static_cast<uint8_t>(std::min<uint32_t>(255, MulTableAt(MulTableAt(d[k], 255 - p), 255 - a) + c[k]));
+  }
+}
+
+const GlyphRowKernels kScalar{Blend, Premultiply, Compose};
 
 }  // namespace
 

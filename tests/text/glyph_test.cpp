@@ -9,6 +9,7 @@
 #include "gfx/surface.h"
 #include "text/glyph_blend.h"
 #include "text/glyph_cache.h"
+#include "gfx/mul_table.h"
 #include "text/glyph_rows.h"
 
 namespace {
@@ -239,6 +240,20 @@ TEST(GlyphRows, VectorKernelsMatchTheScalarOnes) {
         (premultiply ? vector->premultiply : vector->blend)(r);
         EXPECT_EQ(a, b) << bytes << " white " << white << " premultiply " << premultiply;
       }
+    }
+  }
+  // The TextLayer over a row, with and without the shadow of the pixel before.
+  for (int32_t pixels : {1, 25, 26, 27, 42, 100, 333}) {
+    const std::vector<uint8_t> mask = bytes_of(static_cast<size_t>(pixels) + 1);
+    const std::vector<uint8_t> dst0 = bytes_of(3 * static_cast<size_t>(pixels));
+    // The colour layer holds premultiplied colours: T(colour, a), so 0 where the mask is.
+    std::vector<uint8_t> colour(3 * static_cast<size_t>(pixels));
+    for (size_t i = 0; i < colour.size(); ++i) colour[i] = MulTableAt(static_cast<uint8_t>(rng()), mask[1 + i / 3]);
+    for (bool shadow : {false, true}) {
+      std::vector<uint8_t> a = dst0, b = dst0;
+      ScalarGlyphRowKernels().compose(a.data(), mask.data() + 1, shadow ? mask.data() : nullptr, colour.data(), pixels);
+      vector->compose(b.data(), mask.data() + 1, shadow ? mask.data() : nullptr, colour.data(), pixels);
+      EXPECT_EQ(a, b) << pixels << " shadow " << shadow;
     }
   }
 }
