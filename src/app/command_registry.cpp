@@ -11,6 +11,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSceneCommands(t);
   RegisterQuakeCommands(t);
   RegisterDrawCommands(t);
+  RegisterEffectCommands(t);
+  RegisterSpriteCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
