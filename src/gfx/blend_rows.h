@@ -12,12 +12,6 @@
 //   opacity (any bytes)      T(s, a) + T(d, 255 - a)
 //   tint                     T(colour component, d)
 //   copy (any bytes)         s (the ranges may overlap)
-//   coverage                 d' = T(d, 255 - q), then min(255, T(d', 255 - c) + s): the text
-//                            layer over a picture, with c the coverage of the pixel (one byte a
-//                            pixel) and q that of the pixel before it when the one-pixel shadow
-//                            is drawn (shadow_before: the coverage before the first pixel; -1:
-//                            no shadow, q = 0); where c = 0 the colour is not added (the pixel
-//                            is only shaded)
 //
 // Two sets exist with identical results: a portable scalar one and an AVX2 one used when the
 // processor has it.
@@ -33,7 +27,6 @@ struct BlendRowKernels {
   void (*opacity)(uint8_t* dst, const uint8_t* src, size_t bytes, uint8_t alpha);
   void (*tint)(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t green, uint8_t red);
   void (*copy)(uint8_t* dst, const uint8_t* src, size_t bytes);
-  void (*coverage)(uint8_t* dst, const uint8_t* colour, const uint8_t* coverage, int32_t pixels, int32_t shadow_before);
 };
 
 const BlendRowKernels& ScalarBlendRows();

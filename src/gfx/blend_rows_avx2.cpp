@@ -251,73 +251,11 @@ MORVANE_AVX2 void Avx2Copy(uint8_t* dst, const uint8_t* src, size_t bytes) {
   ScalarCopy(dst + done, src + done, bytes - done);
 }
 
-// The coverage byte of each pixel spread over its three bytes: chunk q of a group of 16 pixels
-// takes bytes 16q ... 16q + 15, which belong to pixels (16q + i) / 3.
-constexpr MaskShuffle BuildCoverageShuffle() {
-  MaskShuffle shuffle{};
-  for (int q = 0; q < 3; ++q)
-    for (int i = 0; i < 16; ++i) shuffle.lanes[q][i] = static_cast<uint8_t>((16 * q + i) / 3);
-  return shuffle;
-}
-
-constexpr MaskShuffle kCoverageShuffle = BuildCoverageShuffle();
-
-MORVANE_AVX2 inline __m256i SpreadCoverage(__m128i coverage, int q) {
-  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(kCoverageShuffle.lanes[q]));
-  return _mm256_cvtepu8_epi16(_mm_shuffle_epi8(coverage, pattern));
-}
-
-// 16 pixels: c the coverage of each, q the coverage the shadow darkens it by.
-MORVANE_AVX2 inline void CoverageGroup(uint8_t* dst, const uint8_t* colour, __m128i c, __m128i q) {
-  const __m128i any = _mm_or_si128(c, q);
-  if (_mm_testz_si128(any, any)) return;
-  const __m256i k255 = _mm256_set1_epi16(255);
-  for (int k = 0; k < 3; ++k) {
-    const size_t at = 16 * static_cast<size_t>(k);
-    const __m256i cover = SpreadCoverage(c, k);
-    const __m256i shaded = Mul255x16(Widen(dst + at), _mm256_sub_epi16(k255, SpreadCoverage(q, k)));
-    const __m256i under = Mul255x16(shaded, _mm256_sub_epi16(k255, cover));
-    // The colour counts only where there is coverage.
-    const __m256i drawn = _mm256_andnot_si256(_mm256_cmpeq_epi16(cover, _mm256_setzero_si256()), Widen(colour + at));
-    NarrowStore(dst + at, _mm256_add_epi16(under, drawn));  // the pack saturates at 255
-  }
-}
-
-MORVANE_AVX2 void Avx2Coverage(uint8_t* dst, const uint8_t* colour, const uint8_t* coverage, int32_t pixels,
-                               int32_t shadow_before) {
-  const bool shadow = shadow_before >= 0;
-  int32_t done = 0;
-  for (; done + kGroupPixels <= pixels; done += kGroupPixels) {
-    const size_t base = static_cast<size_t>(done) * 3;
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + done));
-    __m128i q = _mm_setzero_si128();
-    if (shadow) {
-      q = done == 0 ? _mm_insert_epi8(_mm_slli_si128(c, 1), shadow_before, 0)
-                    : _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + done - 1));
-    }
-    CoverageGroup(dst + base, colour + base, c, q);
-  }
-  if (done == pixels) return;
-  // The last pixels as one padded group, with the shadow carried over.
-  const size_t rest = static_cast<size_t>(pixels - done);
-  alignas(16) uint8_t c[16] = {}, q[16] = {};
-  alignas(32) uint8_t d[48] = {}, s[48] = {};
-  std::memcpy(c, coverage + done, rest);
-  if (shadow) {
-    q[0] = static_cast<uint8_t>(done == 0 ? shadow_before : coverage[done - 1]);
-    std::memcpy(q + 1, coverage + done, rest - 1);
-  }
-  std::memcpy(d, dst + 3 * static_cast<size_t>(done), 3 * rest);
-  std::memcpy(s, colour + 3 * static_cast<size_t>(done), 3 * rest);
-  CoverageGroup(d, s, _mm_load_si128(reinterpret_cast<const __m128i*>(c)), _mm_load_si128(reinterpret_cast<const __m128i*>(q)));
-  std::memcpy(dst + 3 * static_cast<size_t>(done), d, 3 * rest);
-}
-
 }  // namespace
 
 const BlendRowKernels* Avx2BlendRows() {
   static const BlendRowKernels kernels{Avx2Masked,  Avx2MaskedOpacity, Avx2Premultiplied, Avx2PremultipliedOpacity,
-                                       Avx2Opacity, Avx2Tint,          Avx2Copy,          Avx2Coverage};
+                                       Avx2Opacity, Avx2Tint,          Avx2Copy};
   static const bool supported = __builtin_cpu_supports("avx2");
   return supported ? &kernels : nullptr;
 }

@@ -61,24 +61,8 @@ void ScalarCopy(uint8_t* dst, const uint8_t* src, size_t bytes) {
   if (bytes > 0) std::memmove(dst, src, bytes);
 }
 
-void ScalarCoverage(uint8_t* dst, const uint8_t* colour, const uint8_t* coverage, int32_t pixels,
-                    int32_t shadow_before) {
-  const bool shadow = shadow_before >= 0;
-  uint32_t before = shadow ? static_cast<uint32_t>(shadow_before) : 0;
-  for (int32_t i = 0; i < pixels; ++i, dst += 3, colour += 3) {
-    const uint32_t c = coverage[i];
-    if ((c | before) != 0) {
-      for (int k = 0; k < 3; ++k) {
-        const uint32_t shaded = Mul255(dst[k], 255 - before);
-        dst[k] = static_cast<uint8_t>(c == 0 ? shaded : std::min<uint32_t>(255, Mul255(shaded, 255 - c) + colour[k]));
-      }
-    }
-    if (shadow) before = c;
-  }
-}
-
 const BlendRowKernels& ScalarBlendRows() {
   static const BlendRowKernels kernels{ScalarMasked, ScalarMaskedOpacity, ScalarPremultiplied, ScalarPremultipliedOpacity,
-                                       ScalarOpacity, ScalarTint,          ScalarCopy,          ScalarCoverage};
+                                       ScalarOpacity, ScalarTint,          ScalarCopy};
   return kernels;
 }

@@ -12,4 +12,3 @@ void ScalarPremultipliedOpacity(uint8_t* dst, const uint8_t* colour, const uint8
 void ScalarOpacity(uint8_t* dst, const uint8_t* src, size_t bytes, uint8_t alpha);
 void ScalarTint(uint8_t* dst, int32_t pixels, uint8_t blue, uint8_t green, uint8_t red);
 void ScalarCopy(uint8_t* dst, const uint8_t* src, size_t bytes);
-void ScalarCoverage(uint8_t* dst, const uint8_t* colour, const uint8_t* coverage, int32_t pixels, int32_t shadow_before);

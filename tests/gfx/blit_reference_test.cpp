@@ -205,12 +205,8 @@ TEST(BlendRowKernels, MatchTheFormulas) {
         const uint8_t a = static_cast<uint8_t>(rng());
         const uint8_t tint[3] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
 
-        // The coverage kernel reads one byte a pixel.
-        std::vector<uint8_t> coverage(static_cast<size_t>(pixels));
-        for (int32_t i = 0; i < pixels; ++i) coverage[static_cast<size_t>(i)] = mask[3 * static_cast<size_t>(i)];
-        const int32_t before = static_cast<int32_t>(rng() % 256);
-        std::vector<uint8_t> expect[9], got[9];
-        for (int k = 0; k < 9; ++k) expect[k] = got[k] = dest;
+        std::vector<uint8_t> expect[7], got[7];
+        for (int k = 0; k < 7; ++k) expect[k] = got[k] = dest;
         for (size_t i = 0; i < bytes; ++i) {
           const uint32_t s = colour[i], d = dest[i], m = mask[i - i % 3];
           const uint32_t o = T(255 - m, a);
@@ -221,11 +217,6 @@ TEST(BlendRowKernels, MatchTheFormulas) {
           expect[4][i] = static_cast<uint8_t>(T(s, a) + T(d, 255 - a));
           expect[5][i] = static_cast<uint8_t>(T(tint[i % 3], d));
           expect[6][i] = static_cast<uint8_t>(s);
-          const uint32_t c = coverage[i / 3];
-          const uint32_t q = i < 3 ? static_cast<uint32_t>(before) : coverage[i / 3 - 1];
-          if (c != 0) expect[7][i] = static_cast<uint8_t>(std::min<uint32_t>(255, T(d, 255 - c) + s));
-          const uint32_t shaded = T(d, 255 - q);
-          expect[8][i] = static_cast<uint8_t>(c == 0 ? shaded : std::min<uint32_t>(255, T(shaded, 255 - c) + s));
         }
         kernels->masked(got[0].data(), colour.data(), mask.data(), pixels);
         kernels->masked_opacity(got[1].data(), colour.data(), mask.data(), pixels, a);
@@ -234,9 +225,7 @@ TEST(BlendRowKernels, MatchTheFormulas) {
         kernels->opacity(got[4].data(), colour.data(), bytes, a);
         kernels->tint(got[5].data(), pixels, tint[0], tint[1], tint[2]);
         kernels->copy(got[6].data(), colour.data(), bytes);
-        kernels->coverage(got[7].data(), colour.data(), coverage.data(), pixels, -1);
-        kernels->coverage(got[8].data(), colour.data(), coverage.data(), pixels, before);
-        for (int k = 0; k < 9; ++k) ASSERT_EQ(FirstDifference(got[k], expect[k]), -1) << "blender " << k << ", " << pixels << " pixels";
+        for (int k = 0; k < 7; ++k) ASSERT_EQ(FirstDifference(got[k], expect[k]), -1) << "blender " << k << ", " << pixels << " pixels";
       }
     }
   }
