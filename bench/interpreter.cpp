@@ -79,12 +79,18 @@ using StatementsFor = std::function<int64_t(int32_t n)>;
 // Each iteration runs the game twice, with the loop run kIterations times and once; the time and
 // statements of the short run (loading, define block, start-up, the crowd of labels and aliases)
 // are taken off, so the rate is that of the loop alone.
+// With `windowed` the games run on the real back end (SDL's dummy video driver unless another is
+// set), where the interpreter also reads the wall clock for its periodic look at the window.
 void RunGameBenchmark(benchmark::State& state, const ScriptFor& script, const StatementsFor& statements,
-                      int32_t iterations = kIterations) {
+                      int32_t iterations = kIterations, bool windowed = false) {
   std::string full_dir = MakeGameFolder(script(iterations));
   std::string short_dir = MakeGameFolder(script(1));
   EngineOptions full, brief;
-  full.headless = brief.headless = true;
+  full.headless = brief.headless = !windowed;
+  if (windowed) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    full.lock_path = brief.lock_path = full_dir + "/lock";
+  }
   full.game_dir = full_dir;
   brief.game_dir = short_dir;
   int64_t total = 0;
@@ -121,6 +127,19 @@ void BM_ComputeLoopGoto(benchmark::State& state) {
       [](int32_t n) { return 5LL * n; });
 }
 BENCHMARK(BM_ComputeLoopGoto)->ArgName("crowded")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same loop in a window: every 1024 statements the interpreter reads the clock and, every
+// few milliseconds, looks at the window's queue (paints, close requests).
+void BM_ComputeLoopGotoWindowed(benchmark::State& state) {
+  RunGameBenchmark(
+      state,
+      [](int32_t n) {
+        return Prologue(Crowd{}) + "*loop\nadd %1,three\nmov %2,%1\nadd %0,1\nif %0<" + std::to_string(n) +
+               " goto *loop\nend\n";
+      },
+      [](int32_t n) { return 5LL * n; }, kIterations * 4, true);
+}
+BENCHMARK(BM_ComputeLoopGotoWindowed)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // for, then add, mov, next each iteration, then end.
 void BM_ComputeLoopFor(benchmark::State& state) {

@@ -39,7 +39,8 @@ const char kUsage[] =
     "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
     "message go to stderr, first as one line \"caption: message\"; also when the state dump\n"
     "cannot be written), 2 for a bad command line, 3 when a headless limit ran out, 255 when\n"
-    "the script's global-variable option is out of range.\n"
+    "the script's global-variable option is out of range, 128 + N when ended by signal N\n"
+    "(SIGTERM 143, SIGINT 130, SIGHUP 129).\n"
     "\n"
     "headless runs never open documents or URLs: the shell command prints \"[shell] TARGET\"\n"
     "to stderr instead of starting xdg-open; programs started with winexec do run.\n";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/compute_service.h"
 #include "app/dll_cache.h"
 #include "app/engine_options.h"
 #include "app/input_flags.h"
@@ -56,6 +57,7 @@ struct EngineState {
   EngineOptions options;
   std::unique_ptr<PlatformBackend> platform;
   MessageQueue messages;
+  ComputeService compute_service;  // the interpreter's periodic look at signals and the window
   InputFlags input;
   DllCache dlls;
 

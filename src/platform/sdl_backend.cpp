@@ -333,7 +333,11 @@ class SdlBackend final : public PlatformBackend {
           out.kind = MessageKind::Paint;
           return true;
         }
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        // Only a window that was minimised reports coming back: the display-mode switches send
+        // restore events of their own, which must not look like the player restoring it.
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
+          minimised_ = false;
           out.kind = MessageKind::Restored;
           return true;
         }
@@ -395,6 +399,7 @@ class SdlBackend final : public PlatformBackend {
   bool overlay_shown_ = false;
   int32_t strip_ = 0;
   bool full_screen_ = false;
+  bool minimised_ = false;
 };
 
 }  // namespace

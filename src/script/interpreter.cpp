@@ -1,6 +1,7 @@
 #include "script/interpreter.h"
 
 #include "app/command_registry.h"
+#include "app/compute_service.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
@@ -215,6 +216,9 @@ void InterpreterLoop(EngineState& s, int define_mode) {
     }
     unsigned char lower = static_cast<unsigned char>(LowerAsciiChar(static_cast<char>(c)));
     if ((lower >= 'a' && lower <= 'z') || lower == '_') {
+      // Every loop that does not wait runs commands (its jump at least), so counting commands is
+      // enough to look at signals and the window regularly.
+      CountTowardsService(s, s.compute_service);
       RunCommand(s, word, define_mode);
       if ((define_mode && s.run.define_end_flag) || s.run.closing_request) return;
       continue;
