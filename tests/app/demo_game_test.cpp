@@ -5,8 +5,17 @@
 
 namespace {
 
+// Both tests run the one demo folder, which the headless runner locks by default: each takes a
+// lock file of its own so that they can run side by side.
+GameRun RunDemo() {
+  TempFolder lock_folder;
+  EngineOptions options;
+  options.lock_path = lock_folder.path + "/instance.lock";
+  return RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo", options);
+}
+
 TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   EXPECT_EQ(run.state->screen.width, 800);
   EXPECT_EQ(run.state->vars.global_boundary, 1000);
@@ -18,7 +27,7 @@ TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
 }
 
 TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
