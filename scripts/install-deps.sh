@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libvorbis-dev libmpg123-dev
   libfluidsynth-dev fluidr3mono-gm-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev

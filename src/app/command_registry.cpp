@@ -11,6 +11,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSceneCommands(t);
   RegisterQuakeCommands(t);
   RegisterDrawCommands(t);
+  RegisterEffectCommands(t);
+  RegisterSpriteCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);
@@ -28,6 +30,9 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterIniRegistryCommands(t);
   RegisterDialogCommands(t);
   RegisterProgramCommands(t);
+  RegisterTextWindowCommands(t);
+  RegisterTextStyleCommands(t);
+  RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
 }
 

@@ -16,6 +16,8 @@ void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
 void RegisterSceneCommands(CommandTable& t);        // gfx/scene_commands.cpp
 void RegisterQuakeCommands(CommandTable& t);        // gfx/quake_commands.cpp
 void RegisterDrawCommands(CommandTable& t);         // gfx/draw_commands.cpp
+void RegisterEffectCommands(CommandTable& t);       // gfx/effect_commands.cpp
+void RegisterSpriteCommands(CommandTable& t);       // gfx/sprite_commands.cpp
 void RegisterPictureToolCommands(CommandTable& t);  // gfx/picture_tool_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp
@@ -33,4 +35,7 @@ void RegisterDateTimeCommands(CommandTable& t);     // script/date_time_commands
 void RegisterIniRegistryCommands(CommandTable& t);  // script/ini_registry_commands.cpp
 void RegisterDialogCommands(CommandTable& t);       // script/dialog_commands.cpp
 void RegisterProgramCommands(CommandTable& t);      // script/program_commands.cpp
+void RegisterTextWindowCommands(CommandTable& t);   // text/text_window_commands.cpp
+void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.cpp
+void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
 void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp

@@ -23,6 +23,7 @@ struct EngineOptions {
   std::string input_path;          // headless: timed input events
   std::vector<int32_t> answers;    // headless: message-box answers in order
   int32_t screen_bits_per_pixel = 32;  // headless test hook for the colour-depth check
+  bool synthetic_glyphs = false;   // test hook: glyphs from the synthetic source, not the fonts
   std::string lock_path;           // override of the instance-lock file
   std::string screenshot_path;     // what the window shows, written as PNG when the run ends
   std::vector<TimedScreenshot> screenshots_at;  // frames at given times, written as PNG

@@ -33,9 +33,11 @@
 #include "script/script_buffer.h"
 #include "script/variables.h"
 #include "sound/cd_audio_state.h"
+#include "text/display_state.h"
 #include "text/history_log.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
+#include "text/text_window_state.h"
 #include "text/textgosub_state.h"
 #include "text/wait_modes.h"
 
@@ -78,6 +80,8 @@ struct EngineState {
   ButtonState buttons;          // the button picture
   ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
+  TextWindowState text;        // text window, TextLayer, glyphs
+  DisplayTextState display;    // clickstr, line-end waits, text buttons, the waits handed over
   MenuState menu;               // the menu bar and the settings it switches
   ChromeState chrome;           // the engine's drawing over the frame
   TextgosubState textgosub;     // pending wait kind, read by ispage

@@ -21,6 +21,8 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
+#include "platform/glyph_source.h"
+#include "text/text_window_state.h"
 #include "text/wait_modes.h"
 
 namespace {
@@ -45,8 +47,8 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetGraphicsForCycle(s);
   ResetArchivesForCycle(s);
   ResetWaitModesForCycle(s);
+  ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
-  // TODO(text): the text window, layout tables and logs get their cycle defaults here.
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
 
@@ -54,8 +56,9 @@ void ResetCycle(EngineState& s) {
   ResetSubsystemsForCycle(s);
   LoadScript(s);
   // The screen-sized surfaces recreated at the screen size the script chose, and the scene's
-  // defaults that depend on it.
+  // and the text window's defaults that depend on it.
   ResetSceneForCycle(s);
+  ResetTextWindowForScreen(s);
   ClearLocalVariables(s);
   // TODO(save): the global variables come from the global save file; until then they start
   // cleared like the local ones.
@@ -81,7 +84,7 @@ void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
   ResetWaitModesForExecution(s);
-  // TODO(text): the per-game state of the text window gets its defaults here.
+  ResetTextWindowForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
@@ -151,6 +154,7 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     WriteFinalScreenshot(*s);
     return code;
   };
+  if (options.synthetic_glyphs) s->text.glyphs.source = &SyntheticGlyphSource();
   if (options.headless) {
     HeadlessOptions h;
     h.answers = options.answers;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/font_raster.h"
+#include "platform/glyph_source.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -63,11 +63,11 @@ void DrawUiText(UiImage& image, int32_t x, int32_t y, const std::string& text_sj
   if (w <= 0) return;
   CoverageMap map;
   map.Reset(w, kUiFontHeight + 2);
-  FontRequest font;
+  GlyphFont font;
   font.face_sjis = "IPAGothic";
   font.height = kUiFontHeight;
   font.width = kUiHalfWidth;
-  if (!DrawTextCoverage(font, text_sjis, 0, 0, map)) return;
+  if (!SystemGlyphSource().DrawText(font, text_sjis, 0, 0, map)) return;
   for (int32_t row = 0; row < map.height; ++row) {
     for (int32_t col = 0; col < map.width; ++col) {
       const int32_t px = x + col, py = y + row;

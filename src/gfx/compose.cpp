@@ -9,6 +9,7 @@
 #include "gfx/blit_transformed.h"
 #include "gfx/fill_copy.h"
 #include "gfx/mul_table.h"
+#include "text/text_window.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ void DrawBarsAndNumbers(EngineState& s, const PixelRect& area) {
 }
 
 void DrawTextWindow(EngineState& s, const PixelRect& area) {
-  // TODO(text): if (IsTextWindowShown(s)) DrawTextWindowLayer(s, s.scene.composition_buffer, area);
+  if (IsTextWindowShown(s)) DrawTextWindowLayer(s, s.scene.composition_buffer, area);
 }
 
 }  // namespace

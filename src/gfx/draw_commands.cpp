@@ -10,6 +10,7 @@
 #include "gfx/blit_transformed.h"
 #include "gfx/fill_copy.h"
 #include "gfx/window_image.h"
+#include "text/text_window.h"
 #include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
@@ -89,11 +90,7 @@ void cmd_drawsp3(EngineState& s) {
   sprite.picture.alpha = own_alpha;
 }
 
-void cmd_drawtext(EngineState& s) {
-  // TODO(text): DrawTextWindowLayer(s, s.scene.screen_buffer, Screen(s)) once the text window
-  // layer exists.
-  CommandNotAvailable(s, "drawtext");
-}
+void cmd_drawtext(EngineState& s) { DrawTextWindowLayer(s, s.scene.screen_buffer, Screen(s)); }
 
 void cmd_draw(EngineState& s) { ShowScreenBufferArea(s, Screen(s)); }
 

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-#include "platform/font_raster.h"
+#include "platform/glyph_source.h"
 #include "platform/sjis.h"
 
 bool MakeDummyPicture(const std::string& name_sjis, DibImage& out) {
   if (!AllocateDib(out, kDummyPictureWidth, kDummyPictureHeight, 24)) return false;
   std::fill(out.bits.begin(), out.bits.end(), uint8_t{255});
-  FontRequest font;
+  GlyphFont font;
   font.face_sjis = Utf8ToSjis("ＭＳ ゴシック");
   font.height = 100;
   font.width = 50;
   font.weight = 1000;
   CoverageMap ink;
   ink.Reset(kDummyPictureWidth, kDummyPictureHeight);
-  if (!DrawTextCoverage(font, name_sjis, 0, 180, ink)) {
+  if (!SystemGlyphSource().DrawText(font, name_sjis, 0, 180, ink)) {
     out = DibImage{};
     return false;
   }

@@ -16,7 +16,7 @@
 #include "gfx/window_image.h"
 #include "platform/exclusive_file.h"
 #include "platform/files.h"
-#include "platform/font_raster.h"
+#include "platform/glyph_source.h"
 #include "script/command_table.h"
 #include "script/expression.h"
 #include "script/scanner.h"
@@ -196,9 +196,13 @@ void cmd_font2bmp(EngineState& s) {
     FatalErrorf(s, "パラメータエラー", "font2bmpの文字の大きさが不正です。");
   CoverageMap map;
   map.Reset(static_cast<int32_t>(total), height);
-  FontRequest font{face, height, width, 0};
+  GlyphFont font;
+  font.face_sjis = face;
+  font.height = height;
+  font.width = width;
+  GlyphSource& glyphs = s.text.glyphs.source ? *s.text.glyphs.source : SystemGlyphSource();
   for (size_t i = 0; i < characters.size(); ++i) {
-    if (!DrawTextCoverage(font, characters.substr(i, 1), static_cast<int32_t>(i) * width, 0, map))
+    if (!glyphs.DrawText(font, characters.substr(i, 1), static_cast<int32_t>(i) * width, 0, map))
       FatalErrorf(s, "エラー", "testfont.bmpを作れません。文字を描くフォントがありません。");
   }
   Surface picture;

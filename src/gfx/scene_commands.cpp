@@ -15,13 +15,15 @@
 #include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
+#include "text/text_window.h"
 
 namespace {
 
 // Hides the text window before a picture change when the erase mode asks for it; standing
 // picture changes are left out in erase mode 2.
 void HideTextWindowForPictureChange(EngineState& s, bool standing_picture) {
-  // TODO(text): unless erasetextwindow is 0 (or is 2 for standing_picture), HideTextWindow(s).
+  if (standing_picture && s.text.window.keep_for_standing) return;
+  HideTextWindow(s);
 }
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
 
 namespace {
 
@@ -46,6 +48,22 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
 
 std::string SjisToUtf8(std::string_view sjis) { return Convert(sjis, "UTF-8", "CP932"); }
 std::string Utf8ToSjis(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8"); }
+
+char32_t SjisCodePoint(unsigned char lead, unsigned char trail) {
+  static std::mutex mutex;
+  static iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+  char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  unsigned char out[8] = {};
+  char* src = in;
+  size_t src_left = IsSjisLeadByte(lead) ? 2 : 1;
+  char* dst = reinterpret_cast<char*>(out);
+  size_t dst_left = sizeof out;
+  std::lock_guard<std::mutex> lock(mutex);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || dst_left > 4) return 0;
+  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (uint32_t{out[3]} << 24));
+}
 
 std::string SjisLowerAscii(std::string_view sjis) {
   std::string out(sjis);

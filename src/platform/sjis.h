@@ -11,6 +11,9 @@ inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) ||
 // are replaced by '?' so that a broken name or message still reads.
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);
+// The Unicode code point of one Shift_JIS character (trail is ignored for a single-byte one);
+// 0 when it has none.
+char32_t SjisCodePoint(unsigned char lead, unsigned char trail);
 
 // Lower-cases ASCII letters only; two-byte characters are left untouched (their second byte is
 // never taken for a letter).

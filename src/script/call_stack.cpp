@@ -3,19 +3,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "script/labels.h"
-
-namespace {
-
-// The right-click subroutine ended a click or page wait early; the wait is repeated by showing
-// "@" or "\" through the display routine.
-// TODO(waits): no wait hands control to that subroutine yet, so the pending flag is never set;
-// should it be, the missing display routine is reported.
-void RepeatInterruptedWait(EngineState& s) {
-  s.subroutines.right_click_pending = 0;
-  FatalErrorf(s, "命令エラー", "表示文はこの版ではまだ使えません。");
-}
-
-}  // namespace
+#include "text/display_text.h"
 
 void EnsureCallStackRoom(EngineState& s, int32_t entries, const char* overflow_message_utf8) {
   if (s.calls.depth > kCallStackSize - entries) FatalErrorf(s, "スタックエラー", "%s", Sjis(overflow_message_utf8).c_str());
@@ -40,7 +28,11 @@ void ReturnFromCall(EngineState& s) {
     FatalErrorf(s, "スタックエラー",
                 "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてください。");
   s.script.cursor = entry;
-  if (s.subroutines.right_click_pending) RepeatInterruptedWait(s);
+  if (s.subroutines.right_click_pending) {
+    // The right-click subroutine ended a click or page wait early: the wait is shown again.
+    s.subroutines.right_click_pending = 0;
+    RepeatInterruptedWait(s, s.subroutines.last_wait);
+  }
 }
 
 void DropTopFrame(EngineState& s) {

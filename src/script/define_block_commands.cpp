@@ -9,6 +9,8 @@ namespace {
 // plug-ins apply their own choices here as those subsystems arrive.
 void cmd_game(EngineState& s) {
   s.platform->ResizeMainWindow(s.screen.width, s.screen.height);
+  s.text.window.selected_face = s.text.default_face;
+  s.text.window.face_in_use = s.text.default_face;
   s.run.define_end_flag = 1;
 }
 

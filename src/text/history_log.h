@@ -1,8 +1,33 @@
 #pragma once
+// HistoryLog: the text of the pages shown, page by page. Display text appends every drawn
+// character (with a line feed for each line end and the ruby marks kept); a page end commits
+// the page with its tag. The history view and the script's page queries read the lists.
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
 
-// HistoryLog: the committed text pages.
-// TODO(history): the page and tag lists of the history view.
+struct EngineState;
+
+constexpr size_t kMaxHistoryPageBytes = 5000;
+constexpr size_t kMaxHistoryTagBytes = 255;
+
 struct HistoryLog {
-  int32_t page_count = 0;  // number of committed pages
+  std::deque<std::string> pages;  // committed pages, oldest first (Shift_JIS)
+  std::deque<std::string> tags;   // one tag per committed page
+  int32_t page_count = 0;         // number of committed pages
+  int32_t committed = 0;          // the current page was committed and nothing was added since
+  std::string current;            // the current page as drawn so far
+  std::string current_tag;
+  int32_t tag_set = 0;
+  int32_t recording = 1;          // lookbackon / lookbackoff
+  int32_t max_pages = 16;         // maxkaisoupage
 };
+
+// Appends to the current page while recording is on (cut at the page's size).
+void AppendHistory(EngineState& s, std::string_view bytes);
+// Commits the current page and its tag, dropping the oldest page beyond the maximum.
+void CommitHistoryPage(EngineState& s);
+void SetHistoryTag(EngineState& s, std::string_view tag);
+// Empties both lists and the current page.
+void ClearHistory(EngineState& s);

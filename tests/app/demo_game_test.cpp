@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gfx/gfx_test_support.h"
 #include "support/engine_harness.h"
+#include "support/png_reader.h"
 
 namespace {
 
-// Both tests run the one demo folder, which the headless runner locks by default: each takes a
-// lock file of its own so that they can run side by side.
-GameRun RunDemo() {
-  TempFolder lock_folder;
-  EngineOptions options;
-  options.lock_path = lock_folder.path + "/instance.lock";
-  return RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo", options);
+// Runs a copy of the demo game: the runner locks the game folder, and the tests run at once.
+GameRun RunDemo(EngineOptions options = {}) {
+  TempFolder copy;
+  std::filesystem::copy(std::string(MORVANE_SOURCE_DIR) + "/games/demo", copy.path,
+                        std::filesystem::copy_options::recursive);
+  return RunGameFolder(copy.path, std::move(options));
 }
 
 TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
@@ -32,10 +34,86 @@ TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
   EXPECT_EQ(GetPixel(window, 400, 118), (Bgr{214, 244, 250}));  // the moon
-  EXPECT_EQ(GetPixel(window, 200, 400), (Bgr{244, 236, 230}));  // the left one's dress
-  EXPECT_EQ(GetPixel(window, 600, 400), (Bgr{84, 96, 70}));     // the right one's coat
+  EXPECT_EQ(GetPixel(window, 200, 300), (Bgr{244, 236, 230}));  // the left one's dress
+  EXPECT_EQ(GetPixel(window, 600, 300), (Bgr{84, 96, 70}));     // the right one's coat
   // Around them the sky shows through the clear part of the pictures.
   EXPECT_EQ(GetPixel(window, 75, 90), GetPixel(run.state->scene.background, 75, 90));
+  // Between them, the firefly: an animated sprite of four cells that runs back and forth.
+  const Sprite& firefly = run.state->sprites.first[10];
+  EXPECT_EQ(firefly.picture.cells, 4);
+  EXPECT_EQ(firefly.picture.loop_mode, 2);
+  EXPECT_EQ(VisibleCellWidth(firefly.picture), 32);
+  const Bgr sky = GetPixel(run.state->scene.background, 367, 315);
+  const Bgr glow = GetPixel(window, 367, 315);
+  EXPECT_GT(glow.g, sky.g + 40);  // its bright core over the dark sky
+}
+
+// Frames part-way through the effects of the title scene (the run starts them at about 540 ms,
+// 1570 ms and 2130 ms): the crossfade from black, and the soft wipe, which brings in the left
+// of his coat before the right.
+TEST(DemoGame, TitleEffectsRunFrameByFrame) {
+  TempFolder shots;
+  EngineOptions options;
+  options.screenshots_at = {{1050, shots.path + "/fade.png"}, {2550, shots.path + "/wipe.png"}};
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  RgbImage fade, wipe;
+  ASSERT_TRUE(ReadPngFile(shots.path + "/fade.png", fade));
+  ASSERT_TRUE(ReadPngFile(shots.path + "/wipe.png", wipe));
+  const Surface& window = run.state->window_image.image;
+  const int32_t moon = fade.At(400, 118)[0];  // red, on its way from black to the moon's 250
+  EXPECT_GT(moon, 40);
+  EXPECT_LT(moon, GetPixel(window, 400, 118).r - 40);
+  // His coat (green 96 once in, see above) over the sky, at y = 300, above the text window.
+  const int32_t sky = GetPixel(run.state->scene.background, 560, 300).g;
+  const int32_t left = wipe.At(560, 300)[1];
+  const int32_t right = wipe.At(640, 300)[1];
+  EXPECT_GT(left, right);
+  EXPECT_GT(right, sky);
+  EXPECT_LT(left, 96);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
+  GameRun run = RunDemo();
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const EngineState& s = *run.state;
+  // Two pages went to the history, ruby marks and all; the third is on the screen.
+  ASSERT_EQ(s.history.page_count, 2);
+  EXPECT_NE(Utf8Of(s.history.pages[0]).find("(朝霧/あさぎり)"), std::string::npos);
+  EXPECT_NE(Utf8Of(s.history.current).find("待っていた。"), std::string::npos);
+  ASSERT_TRUE(s.text.window.window_on);
+
+  // Ink of the installed font in a cell of the grid (27 columns from x = 40; lines 40 apart
+  // from y = 392, the characters 14 lower to leave room for ruby).
+  auto inked = [&](int32_t column, int32_t line) {
+    for (int32_t y = 392 + 40 * line + 14; y < 392 + 40 * line + 40; ++y)
+      for (int32_t x = 40 + 26 * column; x < 40 + 26 * column + 26; ++x)
+        if (s.text.layer.mask_row(y)[x]) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(25, 0));
+  EXPECT_FALSE(inked(26, 0));  // the last cell stays empty: "た" went on with its "。"
+  EXPECT_TRUE(inked(0, 1));
+  EXPECT_TRUE(inked(1, 1));
+  EXPECT_FALSE(inked(2, 1));
+  EXPECT_TRUE(inked(0, 2));
+  EXPECT_FALSE(inked(0, 3));
+
+  // What the window shows: a bare corner of the text window is the scene tinted #555577; the
+  // characters are white.
+  const Surface& shown = s.window_image.image;
+  const Bgr under = GetPixel(s.scene.background, 770, 570);
+  EXPECT_EQ(GetPixel(shown, 770, 570), (Bgr{static_cast<uint8_t>(under.b * 0x77 / 255),
+                                            static_cast<uint8_t>(under.g * 0x55 / 255),
+                                            static_cast<uint8_t>(under.r * 0x55 / 255)}));
+  int32_t white = 0;
+  for (int32_t y = 392 + 14; y < 392 + 40; ++y)
+    for (int32_t x = 40; x < 40 + 27 * 26; ++x) white += GetPixel(shown, x, y) == Bgr{255, 255, 255};
+  EXPECT_GT(white, 1000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gfx/scene_test_support.h"
 #include "script/command_runner.h"
+#include "text/text_window_state.h"
 
 namespace {
 
@@ -91,9 +92,24 @@ TEST(DrawCommands, BltStretchesTheButtonPictureIntoTheWindow) {
   EXPECT_EQ(Window(same, 2, 2), Bgr{});
 }
 
-TEST(DrawCommands, DrawtextWaitsForTheTextWindow) {
+TEST(DrawCommands, DrawtextDrawsTheTextWindowIntoTheScreenBuffer) {
   TinyScene t(8, 6);
-  EXPECT_NE(RunCommand(t.h, "drawtext").find("drawtext"), std::string::npos);
+  ResetTextWindowForCycle(t.s);
+  ResetTextWindowForScreen(t.s);
+  t.s.text.window.x1 = 2;  // the window: (2, 1) to (5, 4), tinted #999999
+  t.s.text.window.y1 = 1;
+  t.s.text.window.x2 = 5;
+  t.s.text.window.y2 = 4;
+  TextLayer& layer = t.s.text.layer;
+  layer.mask_row(2)[3] = 255;  // one white character pixel
+  std::fill_n(layer.colour.dib.row(2) + 9, 3, uint8_t{255});
+  FillAll(t.s.scene.screen_buffer, {200, 200, 200});
+  ASSERT_EQ(RunCommand(t.h, "drawtext"), "");
+  EXPECT_EQ(Screen(t, 1, 1), (Bgr{200, 200, 200}));  // outside the window
+  EXPECT_EQ(Screen(t, 2, 1), (Bgr{120, 120, 120}));  // T(200, 153)
+  EXPECT_EQ(Screen(t, 3, 2), (Bgr{255, 255, 255}));  // the character
+  EXPECT_EQ(Screen(t, 4, 2), (Bgr{0, 0, 0}));        // its shadow: T(120, 0)
+  EXPECT_EQ(Window(t, 3, 2), Bgr{});                 // not shown until draw
 }
 
 }  // namespace

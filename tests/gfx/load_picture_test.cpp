@@ -243,8 +243,7 @@ TEST_F(LoadPictureTest, MalformedSpecifiers) {
            {"<x>a.bmp", "タグエラー: タグの指定がおかしいです。"},
            {":l/0;a.bmp", "タグエラー: タグの指定がおかしいです。"},
            {":l a.bmp", "タグエラー: タグの指定がおかしいです。"},
-           {":sText", "エラー: 画像タグ:sの次は色指定#rrggbbです。"},
-           {":s#ffffffText", "命令エラー: 命令\"画像タグ:s\"はこの版ではまだ使えません。"}}) {
+           {":sText", "エラー: 画像タグ:sの次は色指定#rrggbbです。"}}) {
     Surface surface;
     EXPECT_EQ(Load(surface, parsed), error) << parsed;
   }

@@ -1,0 +1,48 @@
+#include "text/history_log.h"
+
+#include <algorithm>
+
+#include "app/engine_state.h"
+
+void AppendHistory(EngineState& s, std::string_view bytes) {
+  HistoryLog& h = s.history;
+  if (!h.recording) return;
+  const size_t room = kMaxHistoryPageBytes - std::min(kMaxHistoryPageBytes, h.current.size());
+  h.current.append(bytes.substr(0, std::min(room, bytes.size())));
+  h.committed = 0;
+}
+
+void CommitHistoryPage(EngineState& s) {
+  HistoryLog& h = s.history;
+  if (!h.recording || h.current.empty() || h.committed) return;
+  h.committed = 1;
+  h.pages.push_back(h.current);
+  h.tags.push_back(h.current_tag);
+  h.current.clear();
+  h.current_tag.clear();
+  h.tag_set = 0;
+  ++h.page_count;
+  while (h.page_count > std::max(h.max_pages, 0) && !h.pages.empty()) {
+    h.pages.pop_front();
+    h.tags.pop_front();
+    --h.page_count;
+  }
+}
+
+void SetHistoryTag(EngineState& s, std::string_view tag) {
+  HistoryLog& h = s.history;
+  h.current_tag.assign(tag.substr(0, std::min(tag.size(), kMaxHistoryTagBytes)));
+  h.tag_set = 1;
+  h.committed = 0;
+}
+
+void ClearHistory(EngineState& s) {
+  HistoryLog& h = s.history;
+  h.pages.clear();
+  h.tags.clear();
+  h.page_count = 0;
+  h.current.clear();
+  h.current_tag.clear();
+  h.tag_set = 0;
+  h.committed = 0;
+}
