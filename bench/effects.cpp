@@ -1,5 +1,5 @@
 // One crossfade frame over an 800 x 600 screen: the engine's frame (the bytes of one parity
-// blended into the scratch picture, then the rectangle copied to the window image) beside
+// blended into the window image; the same with the portable kernel) beside
 // pixman blending the same two frames at the same opacity (OVER of an opaque x8r8g8b8 picture
 // through a solid mask, the speed reference).
 //
@@ -40,35 +40,20 @@ Surface RandomScreen(std::mt19937& rng) {
   return s;
 }
 
-// The blend alone, then the whole frame as the effect runs it.
-void CrossfadeBlend(benchmark::State& state) {
+// A frame as the effect runs it: the bytes of one parity blended into the window image.
+void CrossfadeFrame(benchmark::State& state) {
   std::mt19937 rng(1);
   const Surface old_frame = RandomScreen(rng), new_frame = RandomScreen(rng);
-  Surface scratch = old_frame;
+  Surface window = old_frame;
   int32_t parity = 1;
   for (auto _ : state) {
-    CrossfadeFrame(scratch, new_frame, old_frame, FullRect(kWidth, kHeight), parity, kAlpha);
+    CrossfadeFrame(window, new_frame, old_frame, FullRect(kWidth, kHeight), parity, kAlpha);
     parity ^= 1;
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3);
 }
-BENCHMARK(CrossfadeBlend)->Unit(benchmark::kMicrosecond);
-
-void CrossfadeFrameToWindow(benchmark::State& state) {
-  std::mt19937 rng(1);
-  const Surface old_frame = RandomScreen(rng), new_frame = RandomScreen(rng);
-  Surface scratch = old_frame, window = old_frame;
-  int32_t parity = 1;
-  for (auto _ : state) {
-    CrossfadeFrame(scratch, new_frame, old_frame, FullRect(kWidth, kHeight), parity, kAlpha);
-    window.dib.bits = scratch.dib.bits;  // same size: a plain copy of the pixel memory
-    parity ^= 1;
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3);
-}
-BENCHMARK(CrossfadeFrameToWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CrossfadeFrame)->Unit(benchmark::kMicrosecond);
 
 void CrossfadeBlendScalar(benchmark::State& state) {
   std::mt19937 rng(1);

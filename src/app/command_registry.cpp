@@ -13,6 +13,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDrawCommands(t);
   RegisterEffectCommands(t);
   RegisterSpriteCommands(t);
+  RegisterTextSpriteCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);

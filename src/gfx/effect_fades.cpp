@@ -22,13 +22,16 @@ void CrossfadeFrame(Surface& out, const Surface& new_frame, const Surface& old_f
 }
 
 EffectEnd RunCrossfade(EffectRun& run) {
+  // The frames build on each other (each keeps the other parity's bytes of the one before), from
+  // the old frame. Nothing else writes the window image while the effect runs, so the frames are
+  // built in it directly, which spares copying every frame there from the scratch surface.
   CopyArea(*run.scratch, *run.old_frame, FullRect(run.screen_width, run.screen_height));
+  CopyArea(*run.window, *run.old_frame, run.rect);
   const uint32_t start = run.pace.now();
   int64_t alpha = 1;
   int32_t parity = 1;
   for (;;) {
-    CrossfadeFrame(*run.scratch, *run.new_frame, *run.old_frame, run.rect, parity, static_cast<uint8_t>(alpha));
-    CopyArea(*run.window, *run.scratch, run.rect);
+    CrossfadeFrame(*run.window, *run.new_frame, *run.old_frame, run.rect, parity, static_cast<uint8_t>(alpha));
     if (!run.pace.show(run.rect)) return EffectEnd::Cut;
     if (alpha == 255) return EffectEnd::Completed;
     alpha = NextEffectLevel(run, start, alpha, 255);

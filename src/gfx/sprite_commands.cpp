@@ -7,21 +7,24 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
+#include "gfx/cell_animation.h"
 #include "gfx/load_picture.h"
 #include "gfx/rgb_gradation.h"
 #include "gfx/scene_state.h"
+#include "gfx/sprite_animation.h"
 #include "gfx/sprite_area.h"
 #include "input/button_actions.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
+#include "text/text_waits.h"
+#include "text/text_window.h"
 
 namespace {
 
-void HideTextWindowForSpriteChange(EngineState& s) {
-  // TODO(text): HideTextWindow(s) (it checks the erase mode itself).
-}
+// The text window goes first when the erase mode says so (HideTextWindow checks it).
+void HideTextWindowForSpriteChange(EngineState& s) { HideTextWindow(s); }
 
 int32_t WrappingAdd(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -208,6 +211,49 @@ void cmd_spreload(EngineState& s) {
   DirtySprite(s, sprite);
 }
 
+// One step of spwait: a 1 ms timed wait. False when the run is being reset.
+bool SpwaitStep(EngineState& s) {
+  RunTimedWait(s, 1, false);
+  // TODO(waits): the timed wait runs the animation tick itself; then this call goes.
+  AnimateSprites(s);
+  return s.run.restart_request == 0 && s.run.quitting == 0;
+}
+
+// Waits for the cell animation of sprite n to come round: to the last cell (loop modes 0 and 1)
+// or back to cell 0 (loop mode 2), then for one more cell delay. A sprite that does not
+// animate (free, hidden, one cell, no delay, loop mode 3 or another) ends the wait at once.
+void cmd_spwait(EngineState& s) {
+  const int32_t n = ReadSpriteNumber(s);
+  Sprite& sprite = SpriteAt(s, n);
+  Surface& picture = sprite.picture;
+  auto animating = [&] {
+    return IsUsed(sprite) && sprite.visible != 0 && !IsLayerPluginSprite(sprite) && CellAnimationRuns(picture);
+  };
+  const int32_t mode = picture.loop_mode;
+  if (!animating() || mode < kLoopRepeat || mode > kLoopBounce) return;
+  if (mode != kLoopOnce) {
+    while (picture.cell == 0) {
+      if (!SpwaitStep(s) || !animating()) return;
+    }
+  }
+  const int32_t goal = mode == kLoopBounce ? 0 : picture.cells - 1;
+  while (picture.cell != goal) {
+    if (!SpwaitStep(s) || !animating()) return;
+  }
+  const int64_t delay = CurrentCellDelay(picture);
+  const int32_t wait_ms = static_cast<int32_t>(std::clamp<int64_t>(delay, 0, INT32_MAX));
+  if (mode == kLoopOnce) {
+    RunTimedWait(s, wait_ms, false);
+    return;
+  }
+  // The last cell (or cell 0) stays for its delay, then the animation goes on at once.
+  const int32_t kept_delay = picture.cell_delay;
+  picture.cell_delay = 99999;
+  RunTimedWait(s, wait_ms, false);
+  picture.cell_delay = kept_delay;
+  picture.animation_start = 0;
+}
+
 void cmd_spstr(EngineState& s) {
   std::string actions;
   ReadStringExpression(s, actions);
@@ -367,6 +413,7 @@ void RegisterSpriteCommands(CommandTable& t) {
   BindCommand(t, "getspmode", cmd_getspmode);
   BindCommand(t, "spreload", cmd_spreload);
   BindCommand(t, "spstr", cmd_spstr);
+  BindCommand(t, "spwait", cmd_spwait);
   BindCommand(t, "sp_rgb_gradation", cmd_sp_rgb_gradation);
   BindCommand(t, "lsp2", cmd_lsp2);
   BindCommand(t, "lsp2add", cmd_lsp2add);

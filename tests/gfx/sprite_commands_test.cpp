@@ -7,6 +7,7 @@
 #include "gfx/picture_fixtures.h"
 #include "gfx/scene_test_support.h"
 #include "gfx/sprite_animation.h"
+#include "platform/headless_backend.h"
 #include "script/command_runner.h"
 
 namespace {
@@ -247,6 +248,48 @@ TEST(SpriteAnimation, StandingPicturesAnimateAndHiddenSpritesDoNot) {
   AnimateSprites(t.s);
   EXPECT_EQ(t.s.sprites.first[10].picture.cell, 0);
   EXPECT_EQ(t.s.scene.standing[kStandingLeft].picture.cell, 1);
+}
+
+// spwait waits for the animation to come round, then for one more cell delay; the picture is
+// shown cell by cell meanwhile.
+TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
+  struct Case {
+    const char* tag;
+    int64_t low, high;  // ms the wait takes
+    int32_t cell_after;
+    bool start_reset;   // the animation start is set to 0 afterwards
+  };
+  const Case cases[] = {
+      {":c/3,100,0", 300, 312, 2, true},    // 0 -> 1 -> 2, then the last cell held 100 ms
+      {":c/3,100,1", 300, 312, 2, false},   // stops on the last cell, then one delay
+      {":c/3,100,2", 500, 516, 0, true},    // 0 -> 1 -> 2 -> 1 -> 0, then 100 ms
+      {":c/3,100,3", 0, 0, 0, false},       // never animates: at once
+      {":c/1,100,0", 0, 0, 0, false},       // one cell: at once
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string("10,\"") + c.tag + ";>30,10,#ff0000#00ff00#0000ff\",2,3\n10";
+    TinyScene t(40, 20, text);
+    ASSERT_EQ(RunCommand(t.h, "lsp"), "");
+    t.s.script.cursor = static_cast<int32_t>(text.size() - 2);
+    const int64_t start = HeadlessElapsedMs(*t.s.platform);
+    ASSERT_EQ(RunCommand(t.h, "spwait"), "") << c.tag;
+    const int64_t took = HeadlessElapsedMs(*t.s.platform) - start;
+    EXPECT_GE(took, c.low) << c.tag;
+    EXPECT_LE(took, c.high) << c.tag;
+    const Surface& p = t.s.sprites.first[10].picture;
+    EXPECT_EQ(p.cell, c.cell_after) << c.tag;
+    EXPECT_EQ(p.cell_delay, c.tag == std::string(":c/3,100,3") ? kNoAnimationDelay : 100) << c.tag;  // restored
+    if (c.start_reset) {
+      EXPECT_EQ(p.animation_start, 0u) << c.tag;
+    }
+    // What the window shows is the cell the sprite is on.
+    const Bgr colours[3] = {kRed, kGreen, kBlue};
+    if (c.low > 0) {
+      EXPECT_EQ(GetPixel(t.s.window_image.image, 3, 4), colours[p.cell]) << c.tag;
+    }
+  }
+  EXPECT_EQ(RunLines("spwait 1000").error, "エラー: 定義されていないスプライト1000を使おうとしました。");
+  EXPECT_EQ(RunLines("spwait 5").error, "");  // a free slot: at once
 }
 
 }  // namespace
