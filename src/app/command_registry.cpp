@@ -32,6 +32,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTextStyleCommands(t);
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
+  RegisterWaitCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

@@ -17,12 +17,35 @@ bool SkipActive(EngineState& s) {
 
 TextWaitResult RunClickWait(EngineState& s, int32_t kind, int32_t x, int32_t y) {
   DisplayTextState& d = s.display;
+  WaitModes& w = s.waits;
+  RemovePendingMessages(s, MessageKind::LButtonUp);
+  RemovePendingMessages(s, MessageKind::Char);
+  s.input.click = 0;
+  s.input.right_click = 0;
+  if (!w.auto_click && SkipActive(s)) return TextWaitResult::Continue;
   d.wait_kind = kind;
   d.wait_x = x;
   d.wait_y = y;
-  // TODO(waits): the click and page waits themselves (clearing the click flags, the animated
-  // cursor at (x, y) plus its offset, auto click and auto mode, skip, the right-click action,
-  // the wheel's history view, the click and page sounds). Until then a wait ends at once.
+  // TODO(waits): the animated wait cursor at (x, y) plus its offset, the right-click action, the
+  // wheel's history view, the click and page sounds and the animation tick.
+  const uint32_t start = NowMs(s);
+  while (!Restarting(s)) {
+    const uint32_t waited = NowMs(s) - start;
+    if (w.auto_mode) {
+      // TODO(sound): auto mode also waits for the voice to end.
+      const int64_t needed = w.automode_time >= 0 ? w.automode_time
+                                                  : int64_t{d.text_length} * -int64_t{w.automode_time};
+      if (waited >= needed) break;
+    }
+    if (w.auto_click && waited >= static_cast<uint32_t>(w.auto_click_time)) break;
+    PumpMessageOrSleep(s);
+    if (!w.auto_click) {
+      if (s.input.click || SkipActive(s)) {
+        s.input.click = 0;
+        break;
+      }
+    }
+  }
   d.wait_kind = 0;
   return Restarting(s) ? TextWaitResult::EndText : TextWaitResult::Continue;
 }
