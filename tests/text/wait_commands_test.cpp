@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimedCase{"WaitIgnoresAClick", "resettimer\nwait 1000\ngettimer %1\n", "900 click\n", 1000, 1003},
         TimedCase{"DelayEndsOnAClick", "resettimer\ndelay 1000\ngettimer %1\n", "0 click\n", 1, 700},
         TimedCase{"EnterPressedAndReleasedEndsWait", "resettimer\nwait 1000\ngettimer %1\n", "0 key RETURN\n", 1, 700},
-        TimedCase{"SkipModeCutsDelayNotWait", "menu_automode\nskipoff\nresettimer\ndelay 1000\nwait 300\ngettimer %1\n",
+        TimedCase{"SkipModeCutsDelayNotWait", "menu_click_def\nresettimer\ndelay 1000\nwait 300\ngettimer %1\n",
                   "0 menu 40006\n", 300, 303},
         TimedCase{"WaittimerCountsFromTheTimerBase", "resettimer\nwait 200\nwaittimer 500\ngettimer %1\n", "", 500, 506}),
     [](const testing::TestParamInfo<TimedCase>& p) { return std::string(p.param.name); });
