@@ -14,12 +14,14 @@ TEST(StartUp, SecondInstanceIsRefused) {
   int fd = open(folder.path.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
-  GameRun refused = RunGameFolder(folder.path);
+  EngineOptions own_folder_lock;  // the headless runner's default: the game folder itself
+  own_folder_lock.lock_path = ".";
+  GameRun refused = RunGameFolder(folder.path, own_folder_lock);
   EXPECT_EQ(refused.exit_code, 0);
   EXPECT_EQ(refused.dump, "");  // the game did not run
   flock(fd, LOCK_UN);
   close(fd);
-  EXPECT_EQ(RunGameFolder(folder.path).dump, "%1=1\n");
+  EXPECT_EQ(RunGameFolder(folder.path, own_folder_lock).dump, "%1=1\n");
 }
 
 TEST(StartUp, PaletteScreensAreRefused) {

@@ -64,6 +64,10 @@ GameRun RunGameFolder(const std::string& folder, EngineOptions options) {
   options.headless = true;
   options.game_dir = folder;
   if (options.max_time_ms < 0) options.max_time_ms = 600000;
+  // ctest runs tests of the same game folder (the demo) in parallel processes, and a headless
+  // run locks its game folder; each test run holds a lock file of its own instead.
+  TempFolder lock_folder;
+  if (options.lock_path.empty()) options.lock_path = lock_folder.path + "/instance.lock";
   run.exit_code = RunEngine(options, *run.state);
   run.dump = FormatStateDump(*run.state);
   if (!run.state->last_error.caption.empty()) {
