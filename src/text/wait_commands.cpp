@@ -1,7 +1,8 @@
-// The waits' commands: timed waits (wait, delay, waittimer, resettimer, gettimer), click waits
-// (click, lrclick), text speed (textspeed, defaultspeed, settextspeed, textspeeddefault), skip and
+// The waits' commands: timed waits (wait, delay, waittimer, spwait, resettimer, gettimer), click
+// waits (click, lrclick, clickclear), the wait cursors and sounds (setcursor, abssetcursor,
+// clickvoice), text speed (textspeed, defaultspeed, settextspeed, textspeeddefault), skip and
 // auto modes (isskip, skipoff, kidokumode, automode_time, automode_time2, automode, mode_ext,
-// autoclick, ctrlalt) and effectskip.
+// autoclick, ctrlalt), effectskip, and getret, which reads the result register.
 #include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
@@ -12,11 +13,12 @@
 #include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
+#include "gfx/sprite_state.h"
+#include "text/animation_tick.h"
 #include "text/text_waits.h"
+#include "text/wait_cursor.h"
 
 namespace {
-
-bool GivingUp(const EngineState& s) { return s.run.restart_request || s.run.title_return_request || s.run.quitting; }
 
 void cmd_wait(EngineState& s) { RunTimedWait(s, ReadExpression(s), false); }
 void cmd_delay(EngineState& s) { RunTimedWait(s, ReadExpression(s), true); }
@@ -29,33 +31,106 @@ void cmd_gettimer(EngineState& s) {
   ApplyIntLimits(s);
 }
 
-// Until now >= timer base + n, pumping messages; a restart or the close ends it too.
+// Until now >= timer base + n; not skippable. A restart or the close ends it too.
 void cmd_waittimer(EngineState& s) {
   const int32_t n = ReadExpression(s);
   const uint32_t end = s.waits.timer_base + static_cast<uint32_t>(n);
-  while (static_cast<int32_t>(NowMs(s) - end) < 0 && !GivingUp(s)) {
+  while (static_cast<int32_t>(NowMs(s) - end) < 0 && !WaitGivenUp(s)) {
     PumpMessageOrSleep(s);
-    // TODO(waits): the animation tick runs here.
+    RunAnimationTick(s);
   }
 }
 
-// A click wait without cursor; right clicks are ignored meanwhile.
-void cmd_click(EngineState& s) {
-  RemovePendingMessages(s, MessageKind::LButtonUp);
-  s.input.click = 0;
-  while (!s.input.click && !GivingUp(s)) PumpMessageOrSleep(s);
-  s.input.click = 0;
-  s.input.right_click = 0;
-}
+void cmd_click(EngineState& s) { RunClickCommandWait(s); }
 
+// A left or right click; the result register says which (1 left, 0 right).
 void cmd_lrclick(EngineState& s) {
   RemovePendingMessages(s, MessageKind::LButtonUp);
   s.input.click = 0;
   s.input.right_click = 0;
-  while (!s.input.click && !s.input.right_click && !GivingUp(s)) PumpMessageOrSleep(s);
+  while (!s.input.click && !s.input.right_click && !WaitGivenUp(s)) {
+    PumpMessageOrSleep(s);
+    RunAnimationTick(s);
+  }
   s.result.number = s.input.click ? 1 : 0;
   s.input.click = 0;
   s.input.right_click = 0;
+  // TODO(save): the game-loaded flag is cleared here, as after click.
+}
+
+void cmd_clickclear(EngineState& s) {
+  s.input.last_click_x = -1;
+  s.input.last_click_y = -1;
+}
+
+// The delay of the picture's current cell: its cell delay or its entry of the delay table.
+int64_t CellDelayNow(const Surface& p) {
+  if (p.cell_delay != kPerCellDelays) return p.cell_delay;
+  if (p.cell < 0 || static_cast<size_t>(p.cell) >= p.delay_table.size()) return 0;
+  return p.delay_table[static_cast<size_t>(p.cell)];
+}
+
+// Whether the animation tick moves the sprite's cells on: a visible picture sprite with more than
+// one cell, loop mode 0, 1 or 2, and a delay that is neither 0 nor one of the "never" delays.
+bool SpriteAnimates(const Sprite& sprite) {
+  const Surface& p = sprite.picture;
+  if (sprite.specifier.empty() || !sprite.visible || IsLayerPluginSprite(sprite) || !HasPicture(p)) return false;
+  if (p.cells <= 1 || p.loop_mode < 0 || p.loop_mode > 2) return false;
+  const int64_t delay = CellDelayNow(p);
+  return delay > 0 && delay < 16777215;
+}
+
+// Until sprite n's cell animation has run once, in 1 ms timed waits (their animation tick moves
+// the cells on): unless the loop mode is 1, until the cell leaves 0; then until the last cell
+// (modes 0 and 1) or cell 0 again (mode 2), which is held for one cell delay. A sprite that does
+// not animate, or stops animating, ends the wait; so does a restart or the close.
+void cmd_spwait(EngineState& s) {
+  const int32_t n = ReadExpression(s);
+  if (n < 0 || n >= kSpriteCount) return;
+  Sprite& sprite = s.sprites.first[static_cast<size_t>(n)];
+  Surface& p = sprite.picture;
+  const auto going = [&] { return SpriteAnimates(sprite) && !WaitGivenUp(s); };
+  if (!going()) return;
+  const int32_t mode = p.loop_mode;
+  if (mode != 1) {
+    while (p.cell == 0 && going()) RunTimedWait(s, 1, false);
+  }
+  const int32_t target = mode == 2 ? 0 : p.cells - 1;
+  while (p.cell != target && going()) RunTimedWait(s, 1, false);
+  if (!going()) return;
+  const int32_t delay = static_cast<int32_t>(CellDelayNow(p));
+  if (mode == 1) {
+    RunTimedWait(s, delay, false);
+    return;
+  }
+  // The cell is held while the delay runs; then the animation goes on from there.
+  const int32_t kept_delay = p.cell_delay;
+  p.cell_delay = 99999;
+  RunTimedWait(s, delay, false);
+  p.cell_delay = kept_delay;
+  p.animation_start = 0;
+}
+
+void ReadCursorArguments(EngineState& s, bool relative) {
+  const int32_t n = ReadExpression(s);
+  if (n != 0 && n != 1) FatalErrorf(s, "エラー", "カーソルは０（通常）と１（クリック消去用）です。");
+  ExpectComma(s);
+  std::string picture;
+  ReadStringExpression(s, picture);
+  ExpectComma(s);
+  const int32_t x = ReadExpression(s);
+  ExpectComma(s);
+  const int32_t y = ReadExpression(s);
+  SetWaitCursor(s, n, picture, x, y, relative);
+}
+
+void cmd_setcursor(EngineState& s) { ReadCursorArguments(s, true); }
+void cmd_abssetcursor(EngineState& s) { ReadCursorArguments(s, false); }
+
+void cmd_clickvoice(EngineState& s) {
+  // TODO(sound): the click and page sounds go into s.wait_cursor once the sound channels can play
+  // them at the end of the waits.
+  CommandNotAvailable(s, "clickvoice");
 }
 
 void cmd_textspeed(EngineState& s) { s.waits.text_speed = ReadExpression(s); }
@@ -99,7 +174,9 @@ void cmd_automode_time2(EngineState& s) {
   s.waits.automode_dialog_max = ReadExpression(s);
 }
 
-void cmd_accepted(EngineState&) {}  // automode, mode_ext: accepted, nothing more to do
+// automode and mode_ext are accepted in the define block of older scripts; auto mode is always
+// available, so there is nothing more to do.
+void cmd_accepted(EngineState&) {}
 
 void cmd_autoclick(EngineState& s) {
   const int32_t ms = ReadExpression(s);
@@ -112,6 +189,30 @@ void cmd_autoclick(EngineState& s) {
 void cmd_ctrlalt(EngineState& s) { s.waits.skip_key_needs_alt = 1; }
 void cmd_effectskip(EngineState& s) { s.waits.effect_skip = ReadExpression(s) != 0 ? 1 : 0; }
 
+// The numeric result into a numeric variable or an array element, the string result into a
+// string variable.
+void cmd_getret(EngineState& s) {
+  switch (SkipBlanks(s)) {
+    case '%': {
+      const int32_t n = ReadNumVarNumber(s);
+      s.vars.num[n] = s.result.number;
+      ApplyIntLimits(s);
+      return;
+    }
+    case '?': {
+      ++s.script.cursor;
+      const ArrayRef ref = ReadArrayRef(s, ArrayRefMode::Element);
+      WriteArrayElement(s, ref, s.result.number);
+      return;
+    }
+    case '$':
+      s.vars.str[ReadStrVarNumber(s)] = s.result.text;
+      return;
+    default:
+      FatalErrorf(s, "構文エラー", "getretの第一引数は数字／文字変数／配列です。");
+  }
+}
+
 }  // namespace
 
 void RegisterWaitCommands(CommandTable& t) {
@@ -120,8 +221,13 @@ void RegisterWaitCommands(CommandTable& t) {
   BindCommand(t, "resettimer", cmd_resettimer);
   BindCommand(t, "gettimer", cmd_gettimer);
   BindCommand(t, "waittimer", cmd_waittimer);
+  BindCommand(t, "spwait", cmd_spwait);
   BindCommand(t, "click", cmd_click);
   BindCommand(t, "lrclick", cmd_lrclick);
+  BindCommand(t, "clickclear", cmd_clickclear);
+  BindCommand(t, "setcursor", cmd_setcursor);
+  BindCommand(t, "abssetcursor", cmd_abssetcursor);
+  BindCommand(t, "clickvoice", cmd_clickvoice);
   BindCommand(t, "textspeed", cmd_textspeed);
   BindCommand(t, "defaultspeed", cmd_defaultspeed);
   BindCommand(t, "settextspeed", cmd_settextspeed);
@@ -136,4 +242,5 @@ void RegisterWaitCommands(CommandTable& t) {
   BindCommand(t, "autoclick", cmd_autoclick);
   BindCommand(t, "ctrlalt", cmd_ctrlalt);
   BindCommand(t, "effectskip", cmd_effectskip);
+  BindCommand(t, "getret", cmd_getret);
 }

@@ -5,8 +5,18 @@
 
 namespace {
 
+const std::string kDemo = std::string(MORVANE_SOURCE_DIR) + "/games/demo";
+
+// The demo played to its end by a player who clicks every half second.
+GameRun PlayDemo() {
+  TempFolder input;
+  EngineOptions options;
+  GiveInput(input, options, ClickingPlayer(60, 500));
+  return RunGameFolder(kDemo, options);
+}
+
 TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = PlayDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   EXPECT_EQ(run.state->screen.width, 800);
   EXPECT_EQ(run.state->vars.global_boundary, 1000);
@@ -18,7 +28,7 @@ TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
 }
 
 TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = PlayDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
@@ -34,7 +44,7 @@ TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
 namespace {
 
 TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
-  GameRun run = RunGameFolder(std::string(MORVANE_SOURCE_DIR) + "/games/demo");
+  GameRun run = PlayDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const EngineState& s = *run.state;
   // Two pages went to the history, ruby marks and all; the third is on the screen.
