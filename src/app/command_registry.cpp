@@ -11,6 +11,9 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSceneCommands(t);
   RegisterQuakeCommands(t);
   RegisterDrawCommands(t);
+  RegisterEffectCommands(t);
+  RegisterSpriteCommands(t);
+  RegisterTextSpriteCommands(t);
   RegisterPictureToolCommands(t);
   RegisterJumpCommands(t);
   RegisterSubroutineCommands(t);

@@ -16,6 +16,9 @@ void RegisterPictureCommands(CommandTable& t);      // gfx/picture_commands.cpp
 void RegisterSceneCommands(CommandTable& t);        // gfx/scene_commands.cpp
 void RegisterQuakeCommands(CommandTable& t);        // gfx/quake_commands.cpp
 void RegisterDrawCommands(CommandTable& t);         // gfx/draw_commands.cpp
+void RegisterEffectCommands(CommandTable& t);       // gfx/effect_commands.cpp
+void RegisterSpriteCommands(CommandTable& t);       // gfx/sprite_commands.cpp
+void RegisterTextSpriteCommands(CommandTable& t);   // gfx/text_sprite_commands.cpp
 void RegisterPictureToolCommands(CommandTable& t);  // gfx/picture_tool_commands.cpp
 void RegisterJumpCommands(CommandTable& t);         // script/jump_commands.cpp
 void RegisterSubroutineCommands(CommandTable& t);   // script/subroutine_commands.cpp

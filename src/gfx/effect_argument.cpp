@@ -8,6 +8,9 @@ void ResetEffectsForCycle(EngineState& s) {
   for (EffectArgument& e : s.effects.table) e = EffectArgument{kUndefinedEffectKind, 0, std::string()};
   s.effects.table[0] = EffectArgument{0, 0, std::string()};
   s.effects.table[1] = EffectArgument{1, 0, std::string()};
+  s.effects.speed = 0;
+  s.effects.skip_cut = false;
+  s.effects.pause_ms = 30;
 }
 
 EffectArgument ReadEffectArgument(EngineState& s) {

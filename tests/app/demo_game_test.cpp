@@ -1,22 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "gfx/gfx_test_support.h"
 #include "support/engine_harness.h"
+#include "support/png_reader.h"
 
 namespace {
 
-const std::string kDemo = std::string(MORVANE_SOURCE_DIR) + "/games/demo";
+// A player who lets the title scene's effects run (a click would cut them short) and then
+// clicks every half second until the end.
+std::string DemoPlayer() {
+  std::string input;
+  for (int32_t i = 0; i < 40; ++i) input += std::to_string(4000 + 500 * i) + " click\n";
+  return input;
+}
 
-// The demo played to its end by a player who clicks every half second.
-GameRun PlayDemo() {
+// Runs a copy of the demo game played by that player: the runner locks the game folder, and
+// the tests run at once.
+GameRun RunDemo(EngineOptions options = {}) {
+  TempFolder copy;
+  std::filesystem::copy(std::string(MORVANE_SOURCE_DIR) + "/games/demo", copy.path,
+                        std::filesystem::copy_options::recursive);
   TempFolder input;
-  EngineOptions options;
-  GiveInput(input, options, ClickingPlayer(60, 500));
-  return RunGameFolder(kDemo, options);
+  if (options.input_path.empty()) GiveInput(input, options, DemoPlayer());
+  return RunGameFolder(copy.path, std::move(options));
 }
 
 TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
-  GameRun run = PlayDemo();
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   EXPECT_EQ(run.state->screen.width, 800);
   EXPECT_EQ(run.state->vars.global_boundary, 1000);
@@ -28,7 +40,7 @@ TEST(DemoGame, RunsItsDefineBlockAndGameToEnd) {
 }
 
 TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
-  GameRun run = PlayDemo();
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const Surface& window = run.state->window_image.image;
   ASSERT_EQ(window.dib.width, 800);
@@ -37,6 +49,39 @@ TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
   EXPECT_EQ(GetPixel(window, 600, 300), (Bgr{84, 96, 70}));     // the right one's coat
   // Around them the sky shows through the clear part of the pictures.
   EXPECT_EQ(GetPixel(window, 75, 90), GetPixel(run.state->scene.background, 75, 90));
+  // Between them, the firefly: an animated sprite of four cells that runs back and forth.
+  const Sprite& firefly = run.state->sprites.first[10];
+  EXPECT_EQ(firefly.picture.cells, 4);
+  EXPECT_EQ(firefly.picture.loop_mode, 2);
+  EXPECT_EQ(VisibleCellWidth(firefly.picture), 32);
+  const Bgr sky = GetPixel(run.state->scene.background, 367, 315);
+  const Bgr glow = GetPixel(window, 367, 315);
+  EXPECT_GT(glow.g, sky.g + 40);  // its bright core over the dark sky
+}
+
+// Frames part-way through the effects of the title scene (the run starts them at about 540 ms,
+// 1570 ms and 2130 ms): the crossfade from black, and the soft wipe, which brings in the left
+// of his coat before the right.
+TEST(DemoGame, TitleEffectsRunFrameByFrame) {
+  TempFolder shots;
+  EngineOptions options;
+  options.screenshots_at = {{1050, shots.path + "/fade.png"}, {2550, shots.path + "/wipe.png"}};
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  RgbImage fade, wipe;
+  ASSERT_TRUE(ReadPngFile(shots.path + "/fade.png", fade));
+  ASSERT_TRUE(ReadPngFile(shots.path + "/wipe.png", wipe));
+  const Surface& window = run.state->window_image.image;
+  const int32_t moon = fade.At(400, 118)[0];  // red, on its way from black to the moon's 250
+  EXPECT_GT(moon, 40);
+  EXPECT_LT(moon, GetPixel(window, 400, 118).r - 40);
+  // His coat (green 96 once in, see above) over the sky, at y = 300, above the text window.
+  const int32_t sky = GetPixel(run.state->scene.background, 560, 300).g;
+  const int32_t left = wipe.At(560, 300)[1];
+  const int32_t right = wipe.At(640, 300)[1];
+  EXPECT_GT(left, right);
+  EXPECT_GT(right, sky);
+  EXPECT_LT(left, 96);
 }
 
 }  // namespace
@@ -44,7 +89,7 @@ TEST(DemoGame, ShowsTheTitleSceneWithBothStandingPictures) {
 namespace {
 
 TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
-  GameRun run = PlayDemo();
+  GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   const EngineState& s = *run.state;
   // Two pages went to the history, ruby marks and all; the third is on the screen.

@@ -59,16 +59,6 @@ TEST(DisplayUpdate, EffectZeroLeavesEverythingAsItWas) {
   EXPECT_EQ(GetPixel(t.s.window_image.image, 1, 1), Bgr{});
 }
 
-TEST(DisplayUpdate, EveryAnimatedKindShowsItsFrameForNow) {
-  for (int32_t kind : {2, 10, 15, 18, 90, 99}) {
-    TinyScene t(4, 4);
-    FillAll(t.s.scene.background, {9, 9, 9});
-    AddDirtyScreen(t.s);
-    DisplayUpdate(t.s, EffectArgument{kind, 1000, "mask.bmp"});
-    EXPECT_EQ(GetPixel(t.s.window_image.image, 3, 3), (Bgr{9, 9, 9})) << kind;
-  }
-}
-
 TEST(PerformEffect, UndefinedAndUnknownKindsAreFatal) {
   TinyScene t(4, 4);
   EXPECT_EQ(t.h.Catch([](EngineState& s) { PerformEffect(s, EffectArgument{-1, 0, ""}, nullptr); }),

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the demo game's pictures: the title background and the two standing pictures.
+"""Draws the demo game's pictures: the title background, the two standing pictures, the mask of
+the soft wipe and the firefly sprite.
 
 Everything is drawn from shapes with signed distances, so edges are smooth; the files are PNG
 written with the standard library only. Run from anywhere:
@@ -7,7 +8,9 @@ written with the standard library only. Run from anywhere:
     python3 tools/demo/make_pictures.py
 
 It rewrites games/demo/title.png (800 x 600, RGB) and games/demo/aoi.png, games/demo/ren.png
-(RGBA, drawn with the ":a;" tag so the engine splits them into colour and mask).
+(RGBA, drawn with the ":a;" tag so the engine splits them into colour and mask), games/demo/wipe.png
+(800 x 600 grey: the order in which a mask wipe brings pixels in, dark first) and
+games/demo/firefly.png (four 32 x 32 RGBA cells side by side, the glow from faint to bright).
 """
 import math
 import os
@@ -174,7 +177,43 @@ def figure(name, hair, dress, skin, long_hair):
     write_png(os.path.join(OUT, name), w, h, rows, 4)
 
 
+def wipe_mask():
+    """A soft diagonal front from the left, with a gentle wave along it."""
+    w, h = 800, 600
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            t = (x + 0.35 * y) / (w + 0.35 * h) + 0.02 * math.sin(y / 23.0)
+            v = int(round(255 * clamp01(t)))
+            row += bytes([v, v, v])
+        rows.append(row)
+    write_png(os.path.join(OUT, "wipe.png"), w, h, rows, 3)
+
+
+def firefly():
+    """Four cells of a glowing dot, each brighter than the one before."""
+    side, cells = 32, 4
+    glow = (200, 255, 140)
+    rows = []
+    for y in range(side):
+        row = bytearray()
+        for cell in range(cells):
+            brightness = 0.4 + 0.2 * cell
+            for x in range(side):
+                d = math.hypot(x + 0.5 - side / 2, y + 0.5 - side / 2)
+                core = coverage(d - 3.0)
+                halo = clamp01(1 - d / (side / 2)) ** 2
+                a = clamp01(max(core, 0.7 * halo) * brightness)
+                colour = mix(glow, (255, 255, 235), core)
+                row += bytes(int(round(v)) for v in colour) + bytes([int(round(a * 255))])
+        rows.append(row)
+    write_png(os.path.join(OUT, "firefly.png"), side * cells, side, rows, 4)
+
+
 if __name__ == "__main__":
     title_background()
+    wipe_mask()
+    firefly()
     figure("aoi.png", hair=(52, 70, 150), dress=(230, 236, 244), skin=(250, 224, 206), long_hair=True)
     figure("ren.png", hair=(96, 58, 40), dress=(70, 96, 84), skin=(244, 214, 190), long_hair=False)
