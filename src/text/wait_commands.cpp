@@ -1,8 +1,9 @@
-// The waits' commands: timed waits (wait, delay, waittimer, spwait, resettimer, gettimer), click
+// The waits' commands: timed waits (wait, delay, waittimer, resettimer, gettimer), click
 // waits (click, lrclick, clickclear), the wait cursors and sounds (setcursor, abssetcursor,
 // clickvoice), text speed (textspeed, defaultspeed, settextspeed, textspeeddefault), skip and
 // auto modes (isskip, skipoff, kidokumode, automode_time, automode_time2, automode, mode_ext,
-// autoclick, ctrlalt), effectskip, and getret, which reads the result register.
+// autoclick, ctrlalt), and getret, which reads the result register. (spwait and effectskip are
+// with the sprite and effect commands.)
 #include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
@@ -13,7 +14,6 @@
 #include "script/command_targets.h"
 #include "script/expression.h"
 #include "script/scanner.h"
-#include "gfx/sprite_state.h"
 #include "text/animation_tick.h"
 #include "text/text_waits.h"
 #include "text/wait_cursor.h"
@@ -61,54 +61,6 @@ void cmd_lrclick(EngineState& s) {
 void cmd_clickclear(EngineState& s) {
   s.input.last_click_x = -1;
   s.input.last_click_y = -1;
-}
-
-// The delay of the picture's current cell: its cell delay or its entry of the delay table.
-int64_t CellDelayNow(const Surface& p) {
-  if (p.cell_delay != kPerCellDelays) return p.cell_delay;
-  if (p.cell < 0 || static_cast<size_t>(p.cell) >= p.delay_table.size()) return 0;
-  return p.delay_table[static_cast<size_t>(p.cell)];
-}
-
-// Whether the animation tick moves the sprite's cells on: a visible picture sprite with more than
-// one cell, loop mode 0, 1 or 2, and a delay that is neither 0 nor one of the "never" delays.
-bool SpriteAnimates(const Sprite& sprite) {
-  const Surface& p = sprite.picture;
-  if (sprite.specifier.empty() || !sprite.visible || IsLayerPluginSprite(sprite) || !HasPicture(p)) return false;
-  if (p.cells <= 1 || p.loop_mode < 0 || p.loop_mode > 2) return false;
-  const int64_t delay = CellDelayNow(p);
-  return delay > 0 && delay < 16777215;
-}
-
-// Until sprite n's cell animation has run once, in 1 ms timed waits (their animation tick moves
-// the cells on): unless the loop mode is 1, until the cell leaves 0; then until the last cell
-// (modes 0 and 1) or cell 0 again (mode 2), which is held for one cell delay. A sprite that does
-// not animate, or stops animating, ends the wait; so does a restart or the close.
-void cmd_spwait(EngineState& s) {
-  const int32_t n = ReadExpression(s);
-  if (n < 0 || n >= kSpriteCount) return;
-  Sprite& sprite = s.sprites.first[static_cast<size_t>(n)];
-  Surface& p = sprite.picture;
-  const auto going = [&] { return SpriteAnimates(sprite) && !WaitGivenUp(s); };
-  if (!going()) return;
-  const int32_t mode = p.loop_mode;
-  if (mode != 1) {
-    while (p.cell == 0 && going()) RunTimedWait(s, 1, false);
-  }
-  const int32_t target = mode == 2 ? 0 : p.cells - 1;
-  while (p.cell != target && going()) RunTimedWait(s, 1, false);
-  if (!going()) return;
-  const int32_t delay = static_cast<int32_t>(CellDelayNow(p));
-  if (mode == 1) {
-    RunTimedWait(s, delay, false);
-    return;
-  }
-  // The cell is held while the delay runs; then the animation goes on from there.
-  const int32_t kept_delay = p.cell_delay;
-  p.cell_delay = 99999;
-  RunTimedWait(s, delay, false);
-  p.cell_delay = kept_delay;
-  p.animation_start = 0;
 }
 
 void ReadCursorArguments(EngineState& s, bool relative) {
@@ -187,7 +139,6 @@ void cmd_autoclick(EngineState& s) {
 }
 
 void cmd_ctrlalt(EngineState& s) { s.waits.skip_key_needs_alt = 1; }
-void cmd_effectskip(EngineState& s) { s.waits.effect_skip = ReadExpression(s) != 0 ? 1 : 0; }
 
 // The numeric result into a numeric variable or an array element, the string result into a
 // string variable.
@@ -221,7 +172,6 @@ void RegisterWaitCommands(CommandTable& t) {
   BindCommand(t, "resettimer", cmd_resettimer);
   BindCommand(t, "gettimer", cmd_gettimer);
   BindCommand(t, "waittimer", cmd_waittimer);
-  BindCommand(t, "spwait", cmd_spwait);
   BindCommand(t, "click", cmd_click);
   BindCommand(t, "lrclick", cmd_lrclick);
   BindCommand(t, "clickclear", cmd_clickclear);
@@ -241,6 +191,5 @@ void RegisterWaitCommands(CommandTable& t) {
   BindCommand(t, "mode_ext", cmd_accepted);
   BindCommand(t, "autoclick", cmd_autoclick);
   BindCommand(t, "ctrlalt", cmd_ctrlalt);
-  BindCommand(t, "effectskip", cmd_effectskip);
   BindCommand(t, "getret", cmd_getret);
 }

@@ -131,7 +131,9 @@ TEST_P(WaitCursorEdges, KeepsAndRestoresOnlyTheScreen) {
   }
   EndCursorWait(c.s);
   EXPECT_EQ(FirstDifference(c.s.scene.screen_buffer.dib.bits, c.original), -1);
-  if (e.inside_x >= 0) EXPECT_EQ(c.Window(e.inside_x, e.inside_y), c.Screen(e.inside_x, e.inside_y));
+  if (e.inside_x >= 0) {
+    EXPECT_EQ(c.Window(e.inside_x, e.inside_y), c.Screen(e.inside_x, e.inside_y));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WaitCursorEdges,
