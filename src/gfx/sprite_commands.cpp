@@ -198,7 +198,10 @@ void cmd_getspmode(EngineState& s) {
 
 void cmd_spreload(EngineState& s) {
   const int32_t n = ReadExpression(s);
-  if (n == -1) CommandNotAvailable(s, "spreload -1");  // TODO(text): the text window's picture
+  if (n == -1) {
+    ReloadTextWindowPicture(s);
+    return;
+  }
   if (n < 0 || n >= kSpriteCount) FatalErrorf(s, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
   Sprite& sprite = SpriteAt(s, n);
   if (!IsUsed(sprite) || IsLayerPluginSprite(sprite)) return;
@@ -265,18 +268,19 @@ void cmd_sp_rgb_gradation(EngineState& s) {
     ExpectComma(s);
     value = ReadExpression(s);
   }
-  if (n == -1) CommandNotAvailable(s, "sp_rgb_gradation -1");  // TODO(text): the text window's picture
-  if (n < 0 || n >= kSpriteCount) FatalErrorf(s, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
-  Sprite& sprite = SpriteAt(s, n);
-  if (!IsUsed(sprite) || !HasPicture(sprite.picture)) return;
+  if (n != -1 && (n < 0 || n >= kSpriteCount))
+    FatalErrorf(s, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
+  // -1 is the text window's picture.
+  Surface* picture = n == -1 ? TextWindowPicture(s) : &SpriteAt(s, n).picture;
+  if (!picture || !HasPicture(*picture) || (n != -1 && !IsUsed(SpriteAt(s, n)))) return;
   RgbGradation g;
   g.top_red = v[0], g.top_green = v[1], g.top_blue = v[2];
   g.bottom_red = v[3], g.bottom_green = v[4], g.bottom_blue = v[5];
   g.key_red = v[6], g.key_green = v[7], g.key_blue = v[8];
   g.mask = v[9];
-  if (!ApplyRgbGradation(sprite.picture, g))
-    FatalErrorf(s, "エラー", "sp_rgb_gradationは24ビットの画像にしか使えません。");
-  DirtySprite(s, sprite);
+  if (!ApplyRgbGradation(*picture, g)) FatalErrorf(s, "エラー", "sp_rgb_gradationは24ビットの画像にしか使えません。");
+  if (n == -1) MarkTextWindow(s);
+  else DirtySprite(s, SpriteAt(s, n));
 }
 
 // ---- second family

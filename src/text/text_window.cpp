@@ -7,6 +7,7 @@
 #include "gfx/compose.h"
 #include "gfx/effect.h"
 #include "gfx/fill_copy.h"
+#include "gfx/load_picture.h"
 #include "gfx/scene_state.h"
 #include "gfx/tint.h"
 #include "gfx/window_image.h"
@@ -137,6 +138,24 @@ void CellPosition(const EngineState& s, int32_t column, int32_t line, int32_t& x
   }
 }
 
+Surface* TextWindowPicture(EngineState& s) {
+  TextWindow& w = s.text.window;
+  return w.window_colour == -1 ? &w.picture : nullptr;
+}
+
+void MarkTextWindow(EngineState& s) {
+  const PixelRect rect = WindowRect(s);
+  AddDirty(s, rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+void ReloadTextWindowPicture(EngineState& s) {
+  TextWindow& w = s.text.window;
+  if (w.window_colour != -1) return;
+  w.picture.name.clear();  // read the file again, not the picture held
+  LoadPicture(s, w.picture, w.picture_name);
+  MarkTextWindow(s);
+}
+
 CellFont TextWindowFont(const EngineState& s) {
   const TextWindow& w = s.text.window;
   return CellFont{w.face_in_use, w.glyph_width, w.glyph_height, w.bold ? 700 : 0, w.bold != 0, w.vertical_active != 0};
@@ -212,9 +231,12 @@ int32_t DrawTextString(EngineState& s, std::string_view text, int32_t& column, i
       continue;
     }
     ++column;
-    if (!menu && !w.kinsoku_off) {
+    if (!menu) {
+      // The string breaks at the column count; the line-breaking rule, when on, takes the
+      // characters that must stay together to the next line with it.
       const Lookahead ahead = CollectLookahead(text, i, false, t.no_end_chars);
-      const int32_t k = ahead.chars.empty() ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
+      const int32_t k =
+          ahead.chars.empty() || w.kinsoku_off ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
       if (!ahead.chars.empty() && column + k >= (w.vertical_active ? w.lines : w.columns)) {
         column = 0;
         ++line;
