@@ -4,6 +4,7 @@
 
 #include "app/message_pump.h"
 #include "gfx/display_update.h"
+#include "gfx/load_picture.h"
 #include "gfx/picture_fixtures.h"
 #include "gfx/scene_test_support.h"
 #include "gfx/sprite_animation.h"
@@ -185,6 +186,36 @@ TEST(SpriteCommands, SpreloadReadsTheFileAgain) {
   EXPECT_FALSE(t.s.scene.dirty.empty);
 }
 
+// Number -1 is the text window's picture: reloaded and recoloured, and its area dirtied while the
+// window is shown.
+TEST(SpriteCommands, SpreloadAndGradationOfMinusOneTakeTheTextWindowPicture) {
+  TempFolder game;
+  game.Write("w.bmp", MakeBmpFile(6, 4, Solid(6, 4, Rgba{255, 0, 0})));
+  InFolder inside(game.path);
+  const std::string text = "-1\n-1,200,0,0,0,0,200,0,0,255,0";
+  TinyScene t(40, 20, text);
+  TextWindow& w = t.s.text.window;
+  w.window_colour = -1;
+  w.picture_name = "w.bmp";
+  w.x1 = 10, w.y1 = 5;
+  LoadPicture(t.s, w.picture, w.picture_name);
+  game.Write("w.bmp", MakeBmpFile(6, 4, Solid(6, 4, Rgba{0, 0, 255})));
+  ASSERT_EQ(RunCommand(t.h, "spreload"), "");
+  EXPECT_EQ(GetPixel(w.picture, 0, 0), kBlue);
+  EXPECT_TRUE(t.s.scene.dirty.empty);  // the window is not on the screen
+
+  w.window_shown = 1;
+  t.s.script.cursor = static_cast<int32_t>(text.find('\n') + 1);
+  ASSERT_EQ(RunCommand(t.h, "sp_rgb_gradation"), "");  // key blue: top row red, bottom row blue
+  EXPECT_EQ(GetPixel(w.picture, 0, 0), (Bgr{0, 0, 200}));
+  EXPECT_EQ(GetPixel(w.picture, 5, 3), (Bgr{200, 0, 0}));
+  EXPECT_EQ(t.s.scene.dirty.rect, (PixelRect{10, 5, 17, 10}));
+
+  // A coloured window has no picture: both do nothing.
+  GameRun coloured = RunLines("spreload -1\nsp_rgb_gradation -1,0,0,0,0,0,0,0,0,0,0");
+  EXPECT_EQ(coloured.error, "");
+}
+
 TEST(SpriteCommands, RgbGradationRecoloursAndRefusesPalettePictures) {
   TempFolder game;
   std::vector<uint8_t> indices(16, 0);
@@ -258,13 +289,16 @@ TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
     int64_t low, high;  // ms the wait takes
     int32_t cell_after;
     bool start_reset;   // the animation start is set to 0 afterwards
+    int32_t delay_after = 100;
   };
   const Case cases[] = {
       {":c/3,100,0", 300, 312, 2, true},    // 0 -> 1 -> 2, then the last cell held 100 ms
       {":c/3,100,1", 300, 312, 2, false},   // stops on the last cell, then one delay
       {":c/3,100,2", 500, 516, 0, true},    // 0 -> 1 -> 2 -> 1 -> 0, then 100 ms
-      {":c/3,100,3", 0, 0, 0, false},       // never animates: at once
+      {":c/3,100,3", 0, 0, 0, false, kNoAnimationDelay},  // never animates: at once
       {":c/1,100,0", 0, 0, 0, false},       // one cell: at once
+      // A delay of -1 asks for the delay table, and there is none: no animation, no wait.
+      {":c/3,-1,0", 0, 0, 0, false, kPerCellDelays},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("10,\"") + c.tag + ";>30,10,#ff0000#00ff00#0000ff\",2,3\n10";
@@ -278,7 +312,7 @@ TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
     EXPECT_LE(took, c.high) << c.tag;
     const Surface& p = t.s.sprites.first[10].picture;
     EXPECT_EQ(p.cell, c.cell_after) << c.tag;
-    EXPECT_EQ(p.cell_delay, c.tag == std::string(":c/3,100,3") ? kNoAnimationDelay : 100) << c.tag;  // restored
+    EXPECT_EQ(p.cell_delay, c.delay_after) << c.tag;  // restored
     if (c.start_reset) {
       EXPECT_EQ(p.animation_start, 0u) << c.tag;
     }
