@@ -1,8 +1,9 @@
 // A whole 800 x 600 frame composed: the background, three standing pictures with alpha masks
-// (300 x 560, opaque inside, clear around, soft 8-pixel edges) and the text window (a shaded
-// 760 x 180 rectangle), beside pixman doing the same four layer operations on x8r8g8b8 (copy
+// (300 x 560, opaque inside, clear around, soft 8-pixel edges) and the text window (a tinted
+// 760 x 180 rectangle with a full page of text, 28 x 6 characters of 26 pixels with their
+// shadows, in its TextLayer), beside pixman doing the same layer operations on x8r8g8b8 (copy
 // of the background, OVER of three premultiplied a8r8g8b8 pictures, OVER of a translucent
-// solid rectangle) as the speed reference.
+// solid rectangle, OVER of the page's glyphs as one a8r8g8b8 picture) as the speed reference.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include "gfx/compose.h"
 #include "gfx/scene_state.h"
 #include "gfx/tint.h"
+#include "platform/sjis.h"
+#include "text/glyph_blend.h"
+#include "text/glyph_cache.h"
+#include "text/text_window_state.h"
 
 #if MORVANE_HAVE_PIXMAN
 #include <pixman.h>
@@ -29,6 +34,35 @@ constexpr int32_t kSlotX[3] = {50, 250, 450};
 constexpr int32_t kSlotY = kHeight - kPictureH;
 constexpr int32_t kWindowX1 = 20, kWindowY1 = 400, kWindowX2 = 779, kWindowY2 = 579;
 constexpr uint32_t kWindowTint = 0x606080;
+constexpr int32_t kTextX = 40, kTextY = 410, kColumns = 28, kLines = 6, kGlyph = 26, kAdvanceY = 28;
+
+// A page of text drawn into the TextLayer (and into a picture of the page for pixman: colour
+// and coverage as premultiplied a8r8g8b8, shadows left out).
+void DrawPage(EngineState& s, std::vector<uint32_t>* argb) {
+  const std::string prose = Utf8ToSjis(
+      "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした所で"
+      "ニャーニャー泣いていた事だけは記憶している。吾輩はここで始めて人間というものを見た。しかもあとで"
+      "聞くとそれは書生という人間中で一番獰悪な種族であったそうだ。この書生というのは時々我々を捕えて"
+      "煮て食うという話である。");
+  GlyphCache cache;
+  FontGlyphs& glyphs = GlyphsOf(cache, CellFont{Utf8ToSjis("ＭＳ ゴシック"), kGlyph, kGlyph, 700, true, false});
+  const GlyphInk ink = MakeGlyphInk(255, 255, 255, GlyphShadow::Default);
+  Surface scratch;
+  CreateSurface(scratch, kWidth, kHeight, 24);
+  for (int32_t i = 0; i < kColumns * kLines; ++i) {
+    const size_t at = (2 * static_cast<size_t>(i)) % (prose.size() - 1);
+    const FilteredGlyph& g = GlyphOf(cache, glyphs, static_cast<unsigned char>(prose[at]),
+                                     static_cast<unsigned char>(prose[at + 1]));
+    const int32_t x = kTextX + (i % kColumns) * kGlyph, y = kTextY + (i / kColumns) * kAdvanceY;
+    BlendGlyph(g, x, y, ink, s.screen, scratch, &s.text.layer);
+    if (!argb) continue;
+    for (int32_t j = 0; j < g.height; ++j)
+      for (int32_t k = 0; k < g.width; ++k) {
+        const uint32_t a = g.row(j)[k];
+        (*argb)[static_cast<size_t>(y + j) * kWidth + static_cast<size_t>(x + k)] = a << 24 | a << 16 | a << 8 | a;
+      }
+  }
+}
 
 // Opacity of a standing picture's pixel: a rounded figure with soft edges.
 uint8_t Coverage(int32_t x, int32_t y) {
@@ -66,10 +100,18 @@ void ComposeWholeFrame(benchmark::State& state) {
     sp.x = kSlotX[slot];
     sp.y = kSlotY;
   }
+  ResetTextWindowForCycle(*s);
+  ResetTextWindowForScreen(*s);
+  TextWindow& w = s->text.window;
+  w.x1 = kWindowX1;
+  w.y1 = kWindowY1;
+  w.x2 = kWindowX2;
+  w.y2 = kWindowY2;
+  w.window_colour = kWindowTint;
+  w.window_shown = 1;
+  DrawPage(*s, nullptr);
   for (auto _ : state) {
     ComposeFrame(*s, nullptr);
-    // TODO(text): the text window layer itself once it draws; until then its shaded rectangle.
-    TintRect(*s, s->scene.composition_buffer, kWindowX1, kWindowY1, kWindowX2, kWindowY2, kWindowTint);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
@@ -99,6 +141,12 @@ void PixmanWholeFrame(benchmark::State& state) {
     srcs.push_back(pixman_image_create_bits(PIXMAN_a8r8g8b8, kPictureW, kPictureH, picture.data(), kPictureW * 4));
   const pixman_color_t shade{0x3000, 0x3000, 0x4000, 0x8000};  // premultiplied, half opaque
   pixman_image_t* window = pixman_image_create_solid_fill(&shade);
+  auto text_state = std::make_unique<EngineState>();
+  text_state->screen = {kWidth, kHeight};
+  ResetTextWindowForScreen(*text_state);
+  std::vector<uint32_t> page(static_cast<size_t>(kWidth) * kHeight, 0);
+  DrawPage(*text_state, &page);
+  pixman_image_t* text = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, page.data(), kWidth * 4);
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
     for (int32_t slot = 0; slot < 3; ++slot)
@@ -106,8 +154,11 @@ void PixmanWholeFrame(benchmark::State& state) {
                                kSlotX[slot], kSlotY, kPictureW, kPictureH);
     pixman_image_composite32(PIXMAN_OP_OVER, window, nullptr, dst, 0, 0, 0, 0, kWindowX1, kWindowY1,
                              kWindowX2 - kWindowX1 + 1, kWindowY2 - kWindowY1 + 1);
+    pixman_image_composite32(PIXMAN_OP_OVER, text, nullptr, dst, kWindowX1, kWindowY1, 0, 0, kWindowX1, kWindowY1,
+                             kWindowX2 - kWindowX1 + 1, kWindowY2 - kWindowY1 + 1);
     benchmark::ClobberMemory();
   }
+  pixman_image_unref(text);
   for (pixman_image_t* src : srcs) pixman_image_unref(src);
   pixman_image_unref(window);
   pixman_image_unref(bg);

@@ -1,6 +1,7 @@
 // A full page of the default text window (23 x 16 cells of 26 pixels, bold, with the one-pixel
 // shadow) drawn with the installed Japanese font into a 640 x 480 ScreenBuffer and the TextLayer.
-// Warm: every glyph already filtered in the cache (what each page of a running game costs).
+// Warm: every glyph already filtered in the cache (what each page of a running game costs), in
+// white and in another colour.
 // Cold: the cache emptied before the page, so every distinct character is rasterised three times
 // larger by FreeType and filtered first. Items are glyphs.
 #include <benchmark/benchmark.h>
@@ -71,6 +72,19 @@ void BM_GlyphPageWarm(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kColumns * kLines);
 }
 BENCHMARK(BM_GlyphPageWarm)->Unit(benchmark::kMicrosecond);
+
+// The same page in a colour other than white, which takes the colour multiplications.
+void BM_GlyphPageWarmColoured(benchmark::State& state) {
+  Page page;
+  page.ink = MakeGlyphInk(255, 204, 102, GlyphShadow::Default);
+  page.Draw();
+  for (auto _ : state) {
+    page.Draw();
+    benchmark::DoNotOptimize(page.screen.dib.bits.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kColumns * kLines);
+}
+BENCHMARK(BM_GlyphPageWarmColoured)->Unit(benchmark::kMicrosecond);
 
 void BM_GlyphPageCold(benchmark::State& state) {
   Page page;

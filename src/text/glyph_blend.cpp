@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gfx/mul_table.h"
+#include "text/glyph_rows.h"
 
 namespace {
 
@@ -18,25 +19,58 @@ inline uint8_t Add(uint32_t a, uint32_t b) { return static_cast<uint8_t>(std::mi
 
 bool Drawable(const Surface& s) { return !s.dib.empty() && s.dib.bits_per_pixel() == 24; }
 
+// Coverage of no pixel and a colour of black, as long as any spread row.
+const uint8_t* Zeros() {
+  static const std::vector<uint8_t> zeros(3 * (static_cast<size_t>(kMaxGlyphSize) + 2) + kColourPatternBytes, 0);
+  return zeros.data();
+}
+
+// The glyph's rows [j0, j1) over pixels [i0, i1) of the glyph (i may reach the width: the
+// pixel after the glyph, where only the shadow falls), with its top-left at (x, y) of the
+// target. Rows and pixels are already cut to the target.
+void BlendRows(DibImage& dib, int64_t x, int64_t y, const FilteredGlyph& g, int32_t j0, int32_t j1, int64_t i0,
+               int64_t i1, bool own_shadow, bool black, const GlyphInk& ink) {
+  if (i0 >= i1 || j0 >= j1) return;
+  GlyphRows r;
+  r.dst = dib.row(static_cast<int32_t>(y + j0)) + 3 * (x + i0);
+  r.dst_stride = -static_cast<ptrdiff_t>(dib.stride);
+  r.cover = g.spread_row(j0) + 3 * i0;
+  r.cover_stride = static_cast<ptrdiff_t>(g.spread_stride());
+  r.shadow = own_shadow ? r.cover - 3 : Zeros();
+  r.shadow_stride = own_shadow ? r.cover_stride : 0;
+  r.colour = black ? Zeros() : ink.pattern;
+  r.white = !black && ink.white;
+  r.bytes = static_cast<size_t>(3 * (i1 - i0));
+  r.rows = j1 - j0;
+  GlyphRowKernelsInUse().blend(r);
+}
+
 void StoreInLayer(const FilteredGlyph& g, int32_t x, int32_t y, const GlyphInk& t, TextLayer& layer) {
   if (!Drawable(layer.colour) || layer.colour.dib.width < layer.width || layer.colour.dib.height < layer.height)
     return;
   const int32_t i0 = std::max(0, -x);
   const int32_t i1 = std::min(g.width, layer.width - x);
   if (i0 >= i1) return;
-  for (int32_t j = 0; j < g.height; ++j) {
-    const int32_t ty = y + j;
-    if (ty < 0 || ty >= layer.height) continue;
-    const uint8_t* cov = g.row(j);
-    std::memcpy(layer.mask_row(ty) + x + i0, cov + i0, static_cast<size_t>(i1 - i0));
-    uint8_t* c = layer.colour.dib.row(ty) + 3 * static_cast<size_t>(x + i0);
-    for (int32_t i = i0; i < i1; ++i, c += 3) {
-      const uint8_t a = cov[i];
-      c[0] = t.blue[a];
-      c[1] = t.green[a];
-      c[2] = t.red[a];
-    }
+  const int32_t j0 = std::max(0, -y);
+  const int32_t j1 = std::min(g.height, layer.height - y);
+  const size_t bytes = 3 * static_cast<size_t>(i1 - i0);
+  for (int32_t j = j0; j < j1; ++j) {
+    CopyGlyphBytes(layer.mask_row(y + j) + x + i0, g.row(j) + i0, static_cast<size_t>(i1 - i0));
+    if (j < g.ink_top || j >= g.ink_bottom)
+      std::memset(layer.colour.dib.row(y + j) + 3 * static_cast<size_t>(x + i0), 0, bytes);
   }
+  const int32_t k0 = std::max(j0, g.ink_top), k1 = std::min(j1, g.ink_bottom);
+  if (k0 >= k1) return;
+  GlyphRows r{};
+  r.dst = layer.colour.dib.row(y + k0) + 3 * static_cast<size_t>(x + i0);
+  r.dst_stride = -static_cast<ptrdiff_t>(layer.colour.dib.stride);
+  r.cover = g.spread_row(k0) + 3 * static_cast<size_t>(i0);
+  r.cover_stride = static_cast<ptrdiff_t>(g.spread_stride());
+  r.colour = t.pattern;
+  r.white = t.white;
+  r.bytes = bytes;
+  r.rows = k1 - k0;
+  GlyphRowKernelsInUse().premultiply(r);
 }
 
 }  // namespace
@@ -51,6 +85,9 @@ GlyphInk MakeGlyphInk(int32_t red, int32_t green, int32_t blue, GlyphShadow shad
     ink.green[a] = MulTableAt(static_cast<uint8_t>(green), a);
     ink.red[a] = MulTableAt(static_cast<uint8_t>(red), a);
   }
+  const uint8_t bgr[3] = {static_cast<uint8_t>(blue), static_cast<uint8_t>(green), static_cast<uint8_t>(red)};
+  for (size_t k = 0; k < sizeof ink.pattern; ++k) ink.pattern[k] = bgr[k % 3];
+  ink.white = blue == 255 && green == 255 && red == 255;
   return ink;
 }
 
@@ -62,7 +99,8 @@ GlyphInk TextInk(const EngineState& s, int32_t red, int32_t green, int32_t blue,
 
 void BlendGlyph(const FilteredGlyph& g, int32_t x, int32_t y, const GlyphInk& ink, const ScreenSize& screen,
                 Surface& target, TextLayer* layer) {
-  if (g.width <= 0 || g.height <= 0) return;
+  // A glyph comes prepared (PrepareGlyph): its spread rows are what the row blenders read.
+  if (g.width <= 0 || g.height <= 0 || g.spread.size() != g.spread_stride() * static_cast<size_t>(g.height)) return;
   const GlyphInk& t = ink;
   if (layer) StoreInLayer(g, x, y, t, *layer);
   if (!Drawable(target)) return;
@@ -71,43 +109,39 @@ void BlendGlyph(const FilteredGlyph& g, int32_t x, int32_t y, const GlyphInk& in
   const int32_t h = std::min(screen.height, dib.height);
 
   if (ink.shadow == GlyphShadow::Shade) {
-    const int64_t sx = int64_t{x} + ink.dx;
-    const int64_t sy = int64_t{y} + ink.dy;
-    for (int32_t j = g.ink_top; j < g.ink_bottom; ++j) {
-      const int64_t ty = sy + j;
-      if (ty < 0 || ty >= h) continue;
-      const uint8_t* cov = g.row(j);
-      uint8_t* row = dib.row(static_cast<int32_t>(ty));
-      const int64_t i0 = std::max<int64_t>(0, -sx);
-      const int64_t i1 = std::min<int64_t>(g.width, w - sx);
-      for (int64_t i = i0; i < i1; ++i)
-        if (cov[i]) Darken(row + 3 * (sx + i), cov[i]);
-    }
+    // The moved character darkens first: black ink under its coverage, no shadow of its own.
+    const int64_t sx = int64_t{x} + ink.dx, sy = int64_t{y} + ink.dy;
+    const int64_t j0 = std::max<int64_t>(g.ink_top, -sy), j1 = std::min<int64_t>(g.ink_bottom, h - sy);
+    BlendRows(dib, sx, sy, g, static_cast<int32_t>(j0), static_cast<int32_t>(std::max(j0, j1)),
+              std::max<int64_t>(0, -sx), std::min<int64_t>(g.width, w - sx), false, true, ink);
   }
 
-  // Shadow left by the previous pixel of the row onto the next one.
-  const GlyphShadow trailing = ink.shadow == GlyphShadow::Default || ink.shadow == GlyphShadow::Ruby ? ink.shadow
-                                                                                                       : GlyphShadow::None;
-  const int32_t last = trailing == GlyphShadow::None ? g.width - 1 : g.width;
+  if (ink.shadow != GlyphShadow::Ruby) {
+    // The default shadow is the coverage of the pixel before, spread one pixel to the right.
+    const bool shadow = ink.shadow == GlyphShadow::Default;
+    const int64_t j0 = std::max<int64_t>(g.ink_top, -int64_t{y}), j1 = std::min<int64_t>(g.ink_bottom, int64_t{h} - y);
+    BlendRows(dib, x, y, g, static_cast<int32_t>(j0), static_cast<int32_t>(std::max(j0, j1)),
+              std::max<int64_t>(0, -int64_t{x}), std::min<int64_t>(shadow ? g.width + 1 : g.width, int64_t{w} - x),
+              shadow, false, ink);
+    return;
+  }
+
+  // Ruby: a neighbour of a pixel above 64 is quartered before the next pixel is blended over it.
   for (int32_t j = g.ink_top; j < g.ink_bottom; ++j) {
     const int32_t ty = y + j;
     if (ty < 0 || ty >= h) continue;
     const uint8_t* cov = g.row(j);
     uint8_t* row = dib.row(ty);
     uint32_t prev = 0;
-    for (int32_t i = 0; i <= last; ++i) {
+    for (int32_t i = 0; i <= g.width; ++i) {
       const uint32_t a = i < g.width ? cov[i] : 0;
       const int64_t tx = int64_t{x} + i;
       if ((a | prev) != 0 && tx >= 0 && tx < w) {
         uint8_t* p = row + 3 * tx;
         if (prev) {
-          if (trailing == GlyphShadow::Default) {
-            Darken(p, prev);
-          } else {
-            p[0] >>= 2;
-            p[1] >>= 2;
-            p[2] >>= 2;
-          }
+          p[0] >>= 2;
+          p[1] >>= 2;
+          p[2] >>= 2;
         }
         if (a) {
           const uint8_t* m = &kMulTable[(255 - a) << 8];
@@ -116,7 +150,7 @@ void BlendGlyph(const FilteredGlyph& g, int32_t x, int32_t y, const GlyphInk& in
           p[2] = Add(m[p[2]], t.red[a]);
         }
       }
-      prev = trailing == GlyphShadow::Default ? a : (trailing == GlyphShadow::Ruby && a > 64) ? a : 0;
+      prev = a > 64 ? a : 0;
     }
   }
 }
@@ -149,25 +183,22 @@ void DrawTextLayerPixels(const TextLayer& layer, Surface& target, const ClipRect
   }
 
   const bool trailing = shadow && !shade.on;
+  const GlyphRowKernels& kernels = GlyphRowKernelsInUse();
   for (int32_t ty = y1; ty <= y2; ++ty) {
     const uint8_t* mask = layer.mask_row(ty);
     const uint8_t* colour = layer.colour.dib.row(ty);
     uint8_t* row = target.dib.row(ty);
-    uint32_t prev = trailing && x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0;
-    for (int32_t tx = x1; tx <= x2; ++tx) {
-      const uint32_t a = mask[tx];
-      if ((a | prev) != 0) {
-        uint8_t* p = row + 3 * static_cast<size_t>(tx);
-        if (prev) Darken(p, prev);
-        if (a) {
-          const uint8_t* m = &kMulTable[(255 - a) << 8];
-          const uint8_t* c = colour + 3 * static_cast<size_t>(tx);
-          p[0] = Add(m[p[0]], c[0]);
-          p[1] = Add(m[p[1]], c[1]);
-          p[2] = Add(m[p[2]], c[2]);
-        }
-      }
-      prev = trailing ? a : 0;
+    if (!trailing) {
+      kernels.compose(row + 3 * static_cast<size_t>(x1), mask + x1, nullptr, colour + 3 * static_cast<size_t>(x1),
+                      x2 - x1 + 1);
+      continue;
     }
+    // The first pixel takes the shadow of the one before only when that one lies in the window.
+    const uint8_t before = x1 - 1 >= sx1 && ty >= sy1 && ty <= sy2 ? mask[x1 - 1] : 0;
+    const uint8_t first_prev[1] = {before};
+    kernels.compose(row + 3 * static_cast<size_t>(x1), mask + x1, first_prev, colour + 3 * static_cast<size_t>(x1), 1);
+    if (x2 > x1)
+      kernels.compose(row + 3 * static_cast<size_t>(x1 + 1), mask + x1 + 1, mask + x1,
+                      colour + 3 * static_cast<size_t>(x1 + 1), x2 - x1);
   }
 }

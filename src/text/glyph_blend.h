@@ -25,6 +25,8 @@ struct GlyphInk {
   uint8_t blue[256];
   uint8_t green[256];
   uint8_t red[256];
+  uint8_t pattern[64];  // blue, green, red repeated: the colour of the row blenders
+  bool white = false;   // T(colour, a) = a
 };
 
 GlyphInk MakeGlyphInk(int32_t red, int32_t green, int32_t blue, GlyphShadow shadow, int32_t dx = 0, int32_t dy = 0);

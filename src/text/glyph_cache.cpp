@@ -23,28 +23,40 @@ void FilterScratch(const CoverageMap& scratch, int32_t width, int32_t height, Fi
   out.width = width;
   out.height = height;
   out.coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  out.ink_top = height;
-  out.ink_bottom = 0;
   const size_t stride = static_cast<size_t>(scratch.width);
   for (int32_t j = 0; j < height; ++j) {
     const uint8_t* r0 = scratch.coverage.data() + static_cast<size_t>(3 * j) * stride;
     const uint8_t* r1 = r0 + stride;
     const uint8_t* r2 = r1 + stride;
     uint8_t* dst = out.coverage.data() + static_cast<size_t>(j) * static_cast<size_t>(width);
-    bool ink = false;
     for (int32_t i = 0; i < width; ++i) {
       const size_t c = static_cast<size_t>(3 * i);
       const uint32_t sum = r0[c] + 2u * r0[c + 1] + r0[c + 2] + 2u * r1[c] + 4u * r1[c + 1] + 2u * r1[c + 2] + r2[c] +
                            2u * r2[c + 1] + r2[c + 2];
       dst[i] = static_cast<uint8_t>(sum >> 4);
-      ink |= dst[i] != 0;
     }
-    if (ink) {
+  }
+  PrepareGlyph(out);
+}
+
+void PrepareGlyph(FilteredGlyph& out) {
+  const int32_t width = out.width, height = out.height;
+  out.ink_top = height;
+  out.ink_bottom = 0;
+  for (int32_t j = 0; j < height; ++j) {
+    const uint8_t* a = out.row(j);
+    if (std::any_of(a, a + width, [](uint8_t v) { return v != 0; })) {
       out.ink_top = std::min(out.ink_top, j);
       out.ink_bottom = j + 1;
     }
   }
   if (out.ink_bottom == 0) out.ink_top = 0;
+  out.spread.assign(out.spread_stride() * static_cast<size_t>(height), 0);
+  for (int32_t j = 0; j < height; ++j) {
+    uint8_t* d = out.spread.data() + static_cast<size_t>(j) * out.spread_stride() + 3;
+    const uint8_t* a = out.row(j);
+    for (int32_t i = 0; i < width; ++i) d[3 * i] = d[3 * i + 1] = d[3 * i + 2] = a[i];
+  }
 }
 
 FontGlyphs& GlyphsOf(GlyphCache& cache, const CellFont& font) {

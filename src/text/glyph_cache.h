@@ -35,7 +35,13 @@ struct FilteredGlyph {
   int32_t ink_top = 0;     // rows [ink_top, ink_bottom) hold every non-zero value
   int32_t ink_bottom = 0;
   std::vector<uint8_t> coverage;  // width * height, top row first
+  // The coverage spread over the three bytes of each pixel for the row blenders: per row one
+  // empty pixel, the width's pixels, one more empty pixel (where the last one's shadow falls).
+  std::vector<uint8_t> spread;
   const uint8_t* row(int32_t y) const { return coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+  size_t spread_stride() const { return 3 * (static_cast<size_t>(width) + 2); }
+  // Coverage bytes of row y from pixel 0; the pixel before pixel 0 is at spread_row(y) - 3.
+  const uint8_t* spread_row(int32_t y) const { return spread.data() + static_cast<size_t>(y) * spread_stride() + 3; }
 };
 
 // The glyphs of one font, by character code (lead byte << 8 | trail byte).
@@ -61,3 +67,5 @@ void ClearGlyphCache(GlyphCache& cache);
 GlyphFont SourceFontOf(const CellFont& font);
 // The 3 x 3 filter of a scratch map drawn at three times the output size (exposed for tests).
 void FilterScratch(const CoverageMap& scratch, int32_t width, int32_t height, FilteredGlyph& out);
+// The inked rows and the spread rows of a glyph whose size and coverage are set.
+void PrepareGlyph(FilteredGlyph& glyph);

@@ -31,7 +31,11 @@ bool RunCharacterDelay(EngineState& s, uint32_t start_ms, int32_t delay_ms) {
   while (static_cast<int32_t>(NowMs(s) - start_ms) < delay_ms) {
     if (Restarting(s)) return false;
     if (PumpMessageOrSleep(s)) {
-      if (s.input.click || s.platform->IsKeyDown(kVkControl) || s.platform->IsKeyDown(kVkReturn)) return true;
+      // The click is used up here: it shows the rest of the text and ends no later wait.
+      if (s.input.click || s.platform->IsKeyDown(kVkControl) || s.platform->IsKeyDown(kVkReturn)) {
+        s.input.click = 0;
+        return true;
+      }
     } else {
       // TODO(waits): the animation tick runs here between messages.
     }

@@ -14,7 +14,7 @@ enum class TextWaitResult { Continue, EndText };
 TextWaitResult RunClickWait(EngineState& s, int32_t kind, int32_t x, int32_t y);
 
 // Waits until start_ms + delay_ms, pumping messages. True when the player asked for the rest
-// of the text at once (a click, Ctrl held, Enter).
+// of the text at once (a click, which is used up, Ctrl held, Enter).
 bool RunCharacterDelay(EngineState& s, uint32_t start_ms, int32_t delay_ms);
 
 // The timed wait of "!w" (not skippable: only Enter pressed and released ends it early) and

@@ -2,6 +2,7 @@
 // and waits to.
 #include <gtest/gtest.h>
 
+#include "platform/headless_backend.h"
 #include "text/text_test_support.h"
 
 namespace {
@@ -205,6 +206,34 @@ TEST(DisplayText, PuttextDrawsAString) {
   GameRun run = RunText("puttext \"あいう\"\nputtext \"え\"");
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
   EXPECT_EQ(InkedCells(*run.state), (std::vector<std::string>{Row("###"), Row("#")}));
+}
+
+}  // namespace
+
+namespace {
+
+// The character delay: the text speed per character, cut short by a click. With clickskippage
+// the rest of the page is shown at once, without it only the rest of the text.
+TEST(DisplayText, AClickDuringTheDelayShowsTheRestAtOnce) {
+  TempFolder input;
+  input.Write("input.txt", "600 click\n");  // the game starts about 505 ms into the run
+  auto elapsed = [&](const std::string& define, bool click) {
+    EngineOptions options;
+    if (click) options.input_path = input.path + "/input.txt";
+    GameRun run = RunText(Repeat("あ", 10) + "\n" + Repeat("い", 10), define, options);
+    EXPECT_EQ(run.exit_code, 0) << run.error_text;
+    EXPECT_EQ(InkedCells(*run.state).size(), 2u);
+    return HeadlessElapsedMs(*run.state->platform);
+  };
+  const int64_t slow = elapsed("", false);
+  const int64_t rest_of_text = elapsed("", true);
+  const int64_t rest_of_page = elapsed("clickskippage\n", true);
+  // 20 characters of at least 20 ms; a click during the first line leaves the second line's
+  // delays, or none.
+  EXPECT_GE(slow, 505 + 400);
+  EXPECT_GE(rest_of_text, 600 + 200);
+  EXPECT_LT(rest_of_text, slow - 100);
+  EXPECT_LT(rest_of_page, 600 + 30);
 }
 
 }  // namespace

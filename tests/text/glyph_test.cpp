@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "gfx/surface.h"
 #include "text/glyph_blend.h"
 #include "text/glyph_cache.h"
+#include "gfx/mul_table.h"
+#include "text/glyph_rows.h"
 
 namespace {
 
@@ -26,8 +29,7 @@ FilteredGlyph Row(std::initializer_list<uint8_t> values) {
   g.width = static_cast<int32_t>(values.size());
   g.height = 1;
   g.coverage.assign(values);
-  g.ink_top = 0;
-  g.ink_bottom = 1;
+  PrepareGlyph(g);
   return g;
 }
 
@@ -197,6 +199,62 @@ TEST(GlyphBlend, TheLayerRecomposesWhatWasDrawn) {
           ASSERT_EQ(whole.dib.row(y)[3 * x + k], drawn.dib.row(y)[3 * x + k]) << shade << " " << x << "," << y;
           ASSERT_EQ(halves.dib.row(y)[3 * x + k], drawn.dib.row(y)[3 * x + k]) << shade << " " << x << "," << y;
         }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The vector row blenders give the scalar ones' bytes exactly, for every length and offset.
+TEST(GlyphRows, VectorKernelsMatchTheScalarOnes) {
+  const GlyphRowKernels* vector = Avx2GlyphRowKernels();
+  if (!vector) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937 rng(7);
+  auto bytes_of = [&](size_t n) {
+    std::vector<uint8_t> v(n);
+    for (uint8_t& b : v) b = static_cast<uint8_t>(rng() % 4 == 0 ? 0 : rng());
+    return v;
+  };
+  for (size_t bytes : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 48u, 78u, 81u, 100u}) {
+    for (bool white : {false, true}) {
+      const std::vector<uint8_t> cover = bytes_of(bytes * 3), shadow = bytes_of(bytes * 3), dst0 = bytes_of(bytes * 3);
+      uint8_t pattern[kColourPatternBytes];
+      const uint8_t bgr[3] = {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng())};
+      for (size_t k = 0; k < sizeof pattern; ++k) pattern[k] = white ? 255 : bgr[k % 3];
+      for (bool premultiply : {false, true}) {
+        std::vector<uint8_t> a = dst0, b = dst0;
+        GlyphRows r{};
+        r.dst_stride = static_cast<ptrdiff_t>(bytes);
+        r.cover = cover.data();
+        r.cover_stride = static_cast<ptrdiff_t>(bytes);
+        r.shadow = shadow.data();
+        r.shadow_stride = static_cast<ptrdiff_t>(bytes);
+        r.colour = pattern;
+        r.white = white;
+        r.bytes = bytes;
+        r.rows = 3;
+        r.dst = a.data();
+        (premultiply ? ScalarGlyphRowKernels().premultiply : ScalarGlyphRowKernels().blend)(r);
+        r.dst = b.data();
+        (premultiply ? vector->premultiply : vector->blend)(r);
+        EXPECT_EQ(a, b) << bytes << " white " << white << " premultiply " << premultiply;
+      }
+    }
+  }
+  // The TextLayer over a row, with and without the shadow of the pixel before.
+  for (int32_t pixels : {1, 25, 26, 27, 42, 100, 333}) {
+    const std::vector<uint8_t> mask = bytes_of(static_cast<size_t>(pixels) + 1);
+    const std::vector<uint8_t> dst0 = bytes_of(3 * static_cast<size_t>(pixels));
+    // The colour layer holds premultiplied colours: T(colour, a), so 0 where the mask is.
+    std::vector<uint8_t> colour(3 * static_cast<size_t>(pixels));
+    for (size_t i = 0; i < colour.size(); ++i) colour[i] = MulTableAt(static_cast<uint8_t>(rng()), mask[1 + i / 3]);
+    for (bool shadow : {false, true}) {
+      std::vector<uint8_t> a = dst0, b = dst0;
+      ScalarGlyphRowKernels().compose(a.data(), mask.data() + 1, shadow ? mask.data() : nullptr, colour.data(), pixels);
+      vector->compose(b.data(), mask.data() + 1, shadow ? mask.data() : nullptr, colour.data(), pixels);
+      EXPECT_EQ(a, b) << pixels << " shadow " << shadow;
+    }
   }
 }
 
