@@ -6,30 +6,85 @@
 #include "app/message_pump.h"
 #include "platform/sjis.h"
 #include "text/line_breaking.h"
+#include "text/ruby_draw.h"
 
 namespace {
 
 struct PlacedCell {
   unsigned char lead = 0;
   unsigned char trail = 0;
-  int32_t column = 0;
-  int32_t row = 0;
+  int32_t x = 0;  // the cell's top-left in the box
+  int32_t y = 0;
 };
 
-// Where each cell of the text goes. Two bytes take one cell: a two-byte character, or two
-// half-width ones (a half-width one alone at the end of a line or of the text).
-std::vector<PlacedCell> LayOut(const EngineState& s, const std::string& text, const TextSpriteLayout& layout) {
+struct PlacedText {
   std::vector<PlacedCell> cells;
+  std::vector<RubyGroup> ruby;
+};
+
+// Where each cell of the text goes, as display text lays it out. Two bytes take one cell: a
+// two-byte character, or two half-width ones (a half-width one alone at the end of a line or of
+// the text). "(" base "/" ruby ")" is a ruby group: the base takes cells, the ruby is drawn over
+// it, and a ruby wider than its base spreads the base out. In vertical writing the box's
+// columns are its lines, from the right, and each line runs down its rows.
+PlacedText LayOut(const EngineState& s, const std::string& text, const TextSpriteLayout& layout) {
+  PlacedText out;
   const TextWindowState& t = s.text;
-  int32_t column = 0;
-  int32_t row = 0;
+  const GlyphStyle& g = layout.grid;
+  const bool vertical = t.window.vertical_active != 0;
+  const bool ruby_on = t.ruby.mode1 || (t.ruby.mode2 && text.find('(') != std::string::npos);
+  int32_t u = 0, v = 0;
+  RubyGlyphSize(t.ruby, g.glyph_width, g.glyph_height, u, v);
+  const int32_t per_line = vertical ? layout.rows : layout.columns;
+  const int32_t lines = vertical ? layout.columns : layout.rows;
+  // Pixel positions are kept in 64 bits: the box may be large and the pitches odd.
+  int32_t column = 0, line = 0;
+  int64_t x = 0, y = 0;
+  auto place = [&] {
+    if (vertical) {
+      x = int64_t{layout.columns - line - 1} * g.advance_x + (ruby_on ? g.glyph_width - g.advance_x : 0);
+      y = int64_t{column} * g.advance_y;
+    } else {
+      x = int64_t{column} * g.advance_x;
+      y = int64_t{line} * g.advance_y + (ruby_on ? g.advance_y - g.glyph_height + (t.ruby.mode2 ? v : 0) : 0);
+    }
+  };
+  auto new_line = [&] {
+    column = 0;
+    ++line;
+    place();
+  };
+  place();
+  auto lead_at = [&](size_t at) { return at < text.size() && IsSjisLeadByte(static_cast<unsigned char>(text[at])); };
+  auto next = [&](size_t at) { return at + (lead_at(at) && at + 1 < text.size() && text[at + 1] != 0 ? 2 : 1); };
+  auto ends_pair = [&](size_t at) {
+    if (at >= text.size() || text[at] == 0 || lead_at(at)) return true;
+    const char c = text[at];
+    return c == '\n' || c == '\\' || c == '(' || c == ')' || c == '/';
+  };
+  bool in_base = false, in_ruby = false;
+  size_t base_start = 0, ruby_start = 0;
+  int64_t excess = 0;
+  RubyGroup group;
   size_t i = 0;
-  auto ends_line = [&](size_t at) { return at >= text.size() || text[at] == 0 || text[at] == '\n' || text[at] == '\\'; };
-  while (i < text.size() && text[i] != 0 && row < layout.rows) {
+  while (i < text.size() && text[i] != 0 && line < lines) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (in_ruby) {
+      if (c != ')') {
+        i = next(i);
+        continue;
+      }
+      // The end of the group: its ruby goes over the base, the line moves on by the excess.
+      group.text_sjis = text.substr(ruby_start, std::min(i - ruby_start, kMaxRubyTextBytes & ~size_t{1}));
+      out.ruby.push_back(group);
+      if (g.advance_x != 0) column += static_cast<int32_t>(excess / g.advance_x);
+      (vertical ? y : x) += excess / 2;
+      in_ruby = false;
+      ++i;
+      continue;
+    }
     if (c == '\n' || c == '\\') {
-      column = 0;
-      ++row;
+      new_line();
       ++i;
       continue;
     }
@@ -37,27 +92,73 @@ std::vector<PlacedCell> LayOut(const EngineState& s, const std::string& text, co
       ++i;
       continue;
     }
-    PlacedCell cell{c, 0, column, row};
+    if (c == '(') {
+      // The start of a group: room is made for a ruby wider than its base.
+      size_t slash = i + 1;
+      while (slash < text.size() && text[slash] != 0 && text[slash] != '/' && text[slash] != ')') slash = next(slash);
+      size_t close = slash;
+      const bool has_ruby = slash < text.size() && text[slash] == '/';
+      if (has_ruby)
+        while (close < text.size() && text[close] != 0 && text[close] != ')') close = next(close);
+      const int64_t base = static_cast<int64_t>((slash - i - 1) / 2);
+      const int64_t ruby_chars = has_ruby ? static_cast<int64_t>((close - slash - 1) / 2) : 0;
+      excess = 0;
+      if (vertical) {
+        const int64_t extent = ruby_on ? ruby_chars * v : 0;
+        if (base * g.glyph_height < extent) excess = extent - base * g.glyph_height;
+        group.x = static_cast<int32_t>(x);
+        group.y = static_cast<int32_t>(y);
+        y += excess / 2;
+      } else {
+        const int64_t extent = ruby_on ? ruby_chars * u : 0;
+        const int64_t line_end = int64_t{g.advance_x} * per_line;
+        if (base * g.advance_x < extent) {
+          if (x + g.advance_x + extent >= line_end) new_line();
+          excess = extent - base * g.glyph_width;
+        } else if (x + g.advance_x * (base + 1) >= line_end) {
+          new_line();
+        }
+        group.x = static_cast<int32_t>(x);
+        group.y = static_cast<int32_t>(y);
+        x += excess / 2;
+      }
+      in_base = true;
+      base_start = ++i;
+      continue;
+    }
+    if (in_base && c == '/') {
+      group.extent = static_cast<int32_t>(excess + static_cast<int64_t>(i - base_start) * g.advance_x / 2);
+      in_base = false;
+      in_ruby = true;
+      ruby_start = ++i;
+      continue;
+    }
+    if (c == ')') {
+      in_base = false;  // a group without ruby text
+      ++i;
+      continue;
+    }
+    PlacedCell cell{c, 0, static_cast<int32_t>(x), static_cast<int32_t>(y)};
     if (IsSjisLeadByte(c)) {
       if (i + 1 >= text.size() || text[i + 1] == 0) break;  // a lead byte without its partner
       cell.trail = static_cast<unsigned char>(text[i + 1]);
       i += 2;
     } else {
       ++i;
-      if (!ends_line(i) && !IsSjisLeadByte(static_cast<unsigned char>(text[i]))) cell.trail = static_cast<unsigned char>(text[i++]);
+      if (!ends_pair(i)) cell.trail = static_cast<unsigned char>(text[i++]);
     }
-    cells.push_back(cell);
+    out.cells.push_back(cell);
     // As display text does: the next cell, and the characters the line-breaking rule keeps with
     // it, must still fit on the line.
     ++column;
+    (vertical ? y : x) += vertical ? g.advance_y : g.advance_x;
     const Lookahead ahead = CollectLookahead(text, i, false, t.no_end_chars);
-    const int32_t kept = t.window.kinsoku_off ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
-    if (int64_t{column} + kept > int64_t{layout.columns} - 1) {
-      column = 0;
-      ++row;
-    }
+    const int64_t kept = t.window.kinsoku_off ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
+    const bool past = vertical ? int64_t{g.advance_y} * (per_line - 1) < y + kept * g.advance_y
+                               : int64_t{g.advance_x} * (per_line - 1) < x + kept * g.advance_x;
+    if (past) new_line();
   }
-  return cells;
+  return out;
 }
 
 void ShadowOffset(const EngineState& s, const GlyphStyle& grid, int64_t& dx, int64_t& dy) {
@@ -107,15 +208,23 @@ void BuildTextSprite(EngineState& s, Surface& picture, const std::string& text, 
   font.glyph_height = g.glyph_height;
   font.weight = g.bold ? 700 : 0;
   font.double_draw = g.bold != 0;
-  font.vertical = false;
+  font.vertical = s.text.window.vertical_active != 0;
   if (!GlyphSizeValid(g.glyph_width, g.glyph_height)) return;  // nothing can be drawn: an empty box
-  const std::vector<PlacedCell> cells = LayOut(s, text, layout);
+  const PlacedText placed = LayOut(s, text, layout);
   const int32_t w = static_cast<int32_t>(width);
   const int32_t h = static_cast<int32_t>(height);
   auto draw_text = [&](Surface& canvas, int32_t colour) {
-    for (const PlacedCell& c : cells)
-      DrawCellCharacter(s, font, g, 0, c.lead, c.trail, 1 + c.column * g.advance_x, 1 + c.row * g.advance_y,
-                        (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF, canvas, nullptr);
+    const int32_t red = (colour >> 16) & 0xFF, green = (colour >> 8) & 0xFF, blue = colour & 0xFF;
+    // A pixel of margin on every side.
+    for (const PlacedCell& c : placed.cells)
+      DrawCellCharacter(s, font, g, 0, c.lead, c.trail, 1 + c.x, 1 + c.y, red, green, blue, canvas, nullptr);
+    const RubyInk ink{font.face_sjis, g.glyph_width, g.glyph_height, g.bold != 0, g.shadow != 0, font.vertical,
+                      red, green, blue};
+    for (RubyGroup group : placed.ruby) {
+      group.x += 1;
+      group.y += 1;
+      DrawRubyGroup(s, group, ink, ScreenSize{w, h}, canvas, nullptr);
+    }
   };
   // The mask once: what a white canvas keeps of itself under the text (shadows included).
   Surface black, white;

@@ -29,8 +29,9 @@ void TextSpriteCellSize(const EngineState& s, const TextSpriteLayout& layout, in
 // Replaces the picture with the text sprite: ALPHA, premultiplied, one cell (colour half, mask
 // half) per colour (0xRRGGBB), cell 0, never animated, alpha 255, its animation start now. The
 // text starts at the top-left cell; a line feed or "\" starts a new line, lines wrap at the
-// column count keeping together what the line-breaking rule keeps together, and what does not
-// fit in the rows is left out. A picture that would have a side above kMaxTextSpriteSide, or no
+// column count keeping together what the line-breaking rule keeps together, ruby groups draw
+// their ruby over the base, vertical writing (when the text window writes vertically) runs the
+// lines down from the right, and what does not fit in the box is left out. A picture that would have a side above kMaxTextSpriteSide, or no
 // cell at all, is left empty.
 void BuildTextSprite(EngineState& s, Surface& picture, const std::string& text_sjis,
                      const std::vector<int32_t>& colours, const TextSpriteLayout& layout);

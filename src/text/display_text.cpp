@@ -17,14 +17,13 @@
 #include "text/glyph_draw.h"
 #include "text/history_log.h"
 #include "text/line_breaking.h"
+#include "text/ruby_draw.h"
 #include "text/text_scene.h"
 #include "text/text_waits.h"
 #include "text/text_window.h"
 #include "text/wait_modes.h"
 
 namespace {
-
-constexpr size_t kMaxRubyTextBytes = 99;
 
 struct DisplayCall {
   EngineState& s;
@@ -63,12 +62,14 @@ struct DisplayCall {
 TextWindow& Window(DisplayCall& c) { return c.s.text.window; }
 
 int32_t RubyWidth(const EngineState& s) {
-  const RubyStyle& r = s.text.ruby;
-  return r.width == -1 ? s.text.window.glyph_width / 2 : r.width;
+  int32_t u = 0, v = 0;
+  RubyGlyphSize(s.text.ruby, s.text.window.glyph_width, s.text.window.glyph_height, u, v);
+  return u;
 }
 int32_t RubyHeight(const EngineState& s) {
-  const RubyStyle& r = s.text.ruby;
-  return r.width == -1 ? s.text.window.glyph_height / 2 : r.height;
+  int32_t u = 0, v = 0;
+  RubyGlyphSize(s.text.ruby, s.text.window.glyph_width, s.text.window.glyph_height, u, v);
+  return v;
 }
 
 // x, y of the cursor's cell. With ruby, the line leaves room above the characters; in ruby mode
@@ -316,34 +317,11 @@ void RubyStart(DisplayCall& c) {
 void DrawRuby(DisplayCall& c, const std::string& ruby) {
   EngineState& s = c.s;
   const TextWindow& w = Window(c);
-  const int32_t u = RubyWidth(s), v = RubyHeight(s);
-  const int32_t count = static_cast<int32_t>(ruby.size() / 2);
-  if (count == 0 || !GlyphSizeValid(u, v)) return;
-  const std::string& face = s.text.ruby.face_sjis.empty() ? w.face_in_use : s.text.ruby.face_sjis;
-  FontGlyphs& glyphs = GlyphsOf(s.text.glyphs, CellFont{face, u, v, 700, w.bold != 0, w.vertical_active != 0});
-  const GlyphInk ink = MakeGlyphInk(w.red, w.green, w.blue, w.shadow ? GlyphShadow::Ruby : GlyphShadow::None);
-  int32_t step, offset, x, y;
-  if (w.vertical_active) {
-    step = std::max(v, (c.ruby_extent / count) / 2);
-    offset = step > v ? (step - v) / 2 : 0;
-    x = c.ruby_x + w.glyph_width;
-    y = c.ruby_y + offset;
-  } else {
-    step = (2 * c.ruby_extent) / (static_cast<int32_t>(ruby.size()) + 1);
-    offset = step > u ? (step - u) / 2 : 0;
-    x = c.ruby_x + offset;
-    y = c.ruby_y - v;
-  }
-  PixelRect strip{x, y, x - 1, y - 1};
-  for (int32_t i = 0; i < count; ++i) {
-    const unsigned char lead = static_cast<unsigned char>(ruby[2 * i]), trail = static_cast<unsigned char>(ruby[2 * i + 1]);
-    const int32_t gx = w.vertical_active ? x : x + i * step;
-    const int32_t gy = w.vertical_active ? y + i * step : y;
-    BlendGlyph(GlyphOf(s.text.glyphs, glyphs, lead, trail), gx, gy, ink, s.screen, s.scene.screen_buffer, &s.text.layer);
-    const PixelRect cell{gx, gy, gx + u, gy + v - 1};
-    strip = i == 0 ? cell : UniteRects(strip, cell);
-  }
-  if (!c.instant) ShowScreenBufferArea(s, strip);
+  const RubyInk ink{w.face_in_use, w.glyph_width, w.glyph_height, w.bold != 0, w.shadow != 0,
+                    w.vertical_active != 0, w.red, w.green, w.blue};
+  const PixelRect strip = DrawRubyGroup(s, RubyGroup{ruby, c.ruby_x, c.ruby_y, c.ruby_extent}, ink, s.screen,
+                                        s.scene.screen_buffer, &s.text.layer);
+  if (!c.instant && !IsEmptyRect(strip)) ShowScreenBufferArea(s, strip);
 }
 
 // ")": the ruby text is drawn over the base; the cursor moves on by the excess.

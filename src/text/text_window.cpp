@@ -212,9 +212,12 @@ int32_t DrawTextString(EngineState& s, std::string_view text, int32_t& column, i
       continue;
     }
     ++column;
-    if (!menu && !w.kinsoku_off) {
+    if (!menu) {
+      // The string breaks at the column count; the line-breaking rule, when on, takes the
+      // characters that must stay together to the next line with it.
       const Lookahead ahead = CollectLookahead(text, i, false, t.no_end_chars);
-      const int32_t k = ahead.chars.empty() ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
+      const int32_t k =
+          ahead.chars.empty() || w.kinsoku_off ? 0 : CharactersKeptTogether(ahead, t.no_start_chars, t.no_end_chars);
       if (!ahead.chars.empty() && column + k >= (w.vertical_active ? w.lines : w.columns)) {
         column = 0;
         ++line;

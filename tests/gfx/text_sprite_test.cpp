@@ -71,6 +71,33 @@ TEST(TextSprites, LineEndsAndTheLineBreakingRule) {
   }
 }
 
+// Ruby groups: the marks take no cell, the base is laid out as characters and its ruby (half
+// the glyph size) is drawn in the room above the line that ruby leaves.
+TEST(TextSprites, RubyGroupsDrawTheirRubyOverTheBase) {
+  GameRun run = RunText("rubyon\nstrsp 1,\"(あい/かき)う\",0,0,4,2,6,6,0,4,0,0");
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const Surface& p = SpriteOf(run, 1).picture;
+  auto inked = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    for (int32_t y = y1; y < y2; ++y)
+      for (int32_t x = x1; x < x2; ++x)
+        if (GetPixel(p, x, y) != Bgr{}) return true;
+    return false;
+  };
+  // Line 0 starts 4 pixels down (advance 10 less the glyph's 6), a pixel of margin round the box.
+  for (int32_t column = 0; column < 3; ++column)
+    EXPECT_TRUE(inked(1 + 6 * column + 2, 1 + 4 + 2, 1 + 6 * column + 4, 1 + 4 + 4)) << column;
+  EXPECT_TRUE(inked(1, 1 + 1, 1 + 12, 1 + 4));        // the ruby over the base's two cells
+  EXPECT_FALSE(inked(1 + 12, 1, 1 + 18, 1 + 4));      // none over the third character
+  EXPECT_FALSE(inked(1, 1 + 10, 1 + 24, 1 + 20));     // nothing went on to the second line
+}
+
+// Vertical writing: the lines are the box's columns from the right, each running down.
+TEST(TextSprites, VerticalWritingRunsDownFromTheRight) {
+  GameRun run = RunText("tateyoko 1\nstrsp 1,\"あいう\",0,0,2,2,6,6,0,0,0,0");
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  EXPECT_EQ(InkedBoxCells(SpriteOf(run, 1).picture, 0, 2, 2, 6), (std::vector<std::string>{"##", ".#"}));
+}
+
 TEST(TextSprites, LogspTakesTheWindowFontAndLogsp2ItsOwnSize) {
   GameRun run = RunText("logsph 3,\"あ\",0,0\nlogsp2 4,\"あ\",0,0,10,12,2,3,#00ff00");
   ASSERT_EQ(run.exit_code, 0) << run.error_text;

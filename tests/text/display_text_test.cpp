@@ -131,6 +131,9 @@ TEST(DisplayText, TextgosubResumesTheLineWhereTheTextStopped) {
   } cases[] = {
       {"expanded string after the wait", "mov $1,\"いいいい\"\nあ。$1", "あ。いいいい\n", 1, 0},
       {"expanded number after the wait", "mov %1,12345\nあ。%1", "あ。１２３４５\n", 1, 0},
+      // The rest lies inside the value: it cannot be read again from the script, so the wait
+      // is not handed over and the text is drawn whole, once.
+      {"clickstr inside an expanded value", "mov $1,\"あ。い\"\n$1う", "あ。いう\n", 0, 0},
       {"explicit click wait", "あ@い", "あい\n", 1, 0},
       {"page wait then a click wait", "あ\\い@う", "いう\n", 2, 10},
   };

@@ -196,6 +196,15 @@ TEST(TextWindow, DrawTextStringForButtonsAndMenus) {
   line = 2;
   EXPECT_EQ(DrawTextString(s, SjisOf("あいう。"), column, line, 0xFFFFFF), 4);
   EXPECT_EQ(InkedCells(s)[3], "##" + std::string(21, '.'));
+  // Without the rule the string still breaks at the column count, one character later.
+  s.text.window.kinsoku_off = 1;
+  column = 20;
+  line = 4;
+  EXPECT_EQ(DrawTextString(s, SjisOf("あいう。"), column, line, 0xFFFFFF), 4);
+  const std::vector<std::string> cells = InkedCells(s);
+  ASSERT_EQ(cells.size(), 6u);
+  EXPECT_EQ(cells[5], "#" + std::string(22, '.'));
+  s.text.window.kinsoku_off = 0;
   // A pixel position: the column and line stay as they are; a cell off the window is skipped.
   column = -100;
   line = -50;
