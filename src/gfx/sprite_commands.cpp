@@ -197,23 +197,6 @@ void cmd_getspmode(EngineState& s) {
   ApplyIntLimits(s);
 }
 
-// Number -1 of spreload and sp_rgb_gradation: the text window's picture. Its area is dirtied
-// when the window is on the screen, so the next display update shows the change.
-void DirtyTextWindowPicture(EngineState& s) {
-  const TextWindow& w = s.text.window;
-  if (!IsTextWindowShown(s) || w.window_colour != -1 || !HasPicture(w.picture)) return;
-  const PixelRect r = PictureDirtyRect(w.picture, w.x1, w.y1);
-  AddDirty(s, r.x1, r.y1, r.x2, r.y2);
-}
-
-void ReloadTextWindowPicture(EngineState& s) {
-  TextWindow& w = s.text.window;
-  if (w.picture_name.empty()) return;  // a coloured window has no picture
-  w.picture.name.clear();              // read the file again, not the picture held
-  LoadPicture(s, w.picture, w.picture_name);
-  DirtyTextWindowPicture(s);
-}
-
 void cmd_spreload(EngineState& s) {
   const int32_t n = ReadExpression(s);
   if (n == -1) {
@@ -289,23 +272,17 @@ void cmd_sp_rgb_gradation(EngineState& s) {
   }
   if (n != -1 && (n < 0 || n >= kSpriteCount))
     FatalErrorf(s, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
-  Surface* picture = nullptr;
-  if (n == -1) {
-    if (!s.text.window.picture_name.empty()) picture = &s.text.window.picture;
-  } else if (IsUsed(SpriteAt(s, n))) {
-    picture = &SpriteAt(s, n).picture;
-  }
-  if (!picture || !HasPicture(*picture)) return;
+  // -1 is the text window's picture.
+  Surface* picture = n == -1 ? TextWindowPicture(s) : &SpriteAt(s, n).picture;
+  if (!picture || !HasPicture(*picture) || (n != -1 && !IsUsed(SpriteAt(s, n)))) return;
   RgbGradation g;
   g.top_red = v[0], g.top_green = v[1], g.top_blue = v[2];
   g.bottom_red = v[3], g.bottom_green = v[4], g.bottom_blue = v[5];
   g.key_red = v[6], g.key_green = v[7], g.key_blue = v[8];
   g.mask = v[9];
   if (!ApplyRgbGradation(*picture, g)) FatalErrorf(s, "エラー", "sp_rgb_gradationは24ビットの画像にしか使えません。");
-  if (n == -1)
-    DirtyTextWindowPicture(s);
-  else
-    DirtySprite(s, SpriteAt(s, n));
+  if (n == -1) MarkTextWindow(s);
+  else DirtySprite(s, SpriteAt(s, n));
 }
 
 // ---- second family

@@ -7,6 +7,7 @@
 #include "gfx/compose.h"
 #include "gfx/effect.h"
 #include "gfx/fill_copy.h"
+#include "gfx/load_picture.h"
 #include "gfx/scene_state.h"
 #include "gfx/tint.h"
 #include "gfx/window_image.h"
@@ -135,6 +136,24 @@ void CellPosition(const EngineState& s, int32_t column, int32_t line, int32_t& x
     x = w.origin_x + column * w.advance_x;
     y = w.origin_y + line * w.advance_y;
   }
+}
+
+Surface* TextWindowPicture(EngineState& s) {
+  TextWindow& w = s.text.window;
+  return w.window_colour == -1 ? &w.picture : nullptr;
+}
+
+void MarkTextWindow(EngineState& s) {
+  const PixelRect rect = WindowRect(s);
+  AddDirty(s, rect.x1, rect.y1, rect.x2, rect.y2);
+}
+
+void ReloadTextWindowPicture(EngineState& s) {
+  TextWindow& w = s.text.window;
+  if (w.window_colour != -1) return;
+  w.picture.name.clear();  // read the file again, not the picture held
+  LoadPicture(s, w.picture, w.picture_name);
+  MarkTextWindow(s);
 }
 
 CellFont TextWindowFont(const EngineState& s) {

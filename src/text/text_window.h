@@ -30,6 +30,15 @@ void ClearTextWindow(EngineState& s);
 // Puts the window on the screen with the window effect (the first character of a page, texton).
 void ShowTextWindow(EngineState& s);
 
+// The window picture, for commands that change it in place (sp_rgb_gradation -1); null when
+// the window has a tint colour instead. Mark the window afterwards.
+Surface* TextWindowPicture(EngineState& s);
+// spreload -1: the window picture read again from its file (nothing for a tint colour); the
+// window rectangle stays as it is and is marked for the next display update.
+void ReloadTextWindowPicture(EngineState& s);
+// Marks the window rectangle for the next display update.
+void MarkTextWindow(EngineState& s);
+
 // The explicit end of a line (the br command and the end of a text): the history gets a line
 // feed, the cursor goes to the start of the next line.
 void NewLine(EngineState& s);

@@ -4,7 +4,6 @@
 
 #include "app/message_pump.h"
 #include "gfx/display_update.h"
-#include "gfx/load_picture.h"
 #include "gfx/picture_fixtures.h"
 #include "gfx/scene_test_support.h"
 #include "gfx/sprite_animation.h"
@@ -184,36 +183,6 @@ TEST(SpriteCommands, SpreloadReadsTheFileAgain) {
   EXPECT_EQ(GetPixel(sp.picture, 0, 0), kBlue);
   EXPECT_EQ(sp.picture.alpha, 200);  // kept
   EXPECT_FALSE(t.s.scene.dirty.empty);
-}
-
-// Number -1 is the text window's picture: reloaded and recoloured, and its area dirtied while the
-// window is shown.
-TEST(SpriteCommands, SpreloadAndGradationOfMinusOneTakeTheTextWindowPicture) {
-  TempFolder game;
-  game.Write("w.bmp", MakeBmpFile(6, 4, Solid(6, 4, Rgba{255, 0, 0})));
-  InFolder inside(game.path);
-  const std::string text = "-1\n-1,200,0,0,0,0,200,0,0,255,0";
-  TinyScene t(40, 20, text);
-  TextWindow& w = t.s.text.window;
-  w.window_colour = -1;
-  w.picture_name = "w.bmp";
-  w.x1 = 10, w.y1 = 5;
-  LoadPicture(t.s, w.picture, w.picture_name);
-  game.Write("w.bmp", MakeBmpFile(6, 4, Solid(6, 4, Rgba{0, 0, 255})));
-  ASSERT_EQ(RunCommand(t.h, "spreload"), "");
-  EXPECT_EQ(GetPixel(w.picture, 0, 0), kBlue);
-  EXPECT_TRUE(t.s.scene.dirty.empty);  // the window is not on the screen
-
-  w.window_shown = 1;
-  t.s.script.cursor = static_cast<int32_t>(text.find('\n') + 1);
-  ASSERT_EQ(RunCommand(t.h, "sp_rgb_gradation"), "");  // key blue: top row red, bottom row blue
-  EXPECT_EQ(GetPixel(w.picture, 0, 0), (Bgr{0, 0, 200}));
-  EXPECT_EQ(GetPixel(w.picture, 5, 3), (Bgr{200, 0, 0}));
-  EXPECT_EQ(t.s.scene.dirty.rect, (PixelRect{10, 5, 17, 10}));
-
-  // A coloured window has no picture: both do nothing.
-  GameRun coloured = RunLines("spreload -1\nsp_rgb_gradation -1,0,0,0,0,0,0,0,0,0,0");
-  EXPECT_EQ(coloured.error, "");
 }
 
 TEST(SpriteCommands, RgbGradationRecoloursAndRefusesPalettePictures) {

@@ -62,6 +62,21 @@ TEST(TextWindow, APictureBackgroundSetsTheRectangle) {
   EXPECT_EQ(Shown(picture, 125, 35), Bgr{});
 }
 
+// Sprite number -1 of sp_rgb_gradation and spreload is the window picture: recoloured in
+// place, then read again from its specifier; each shows at the next display update.
+TEST(TextWindow, TheWindowPictureIsRecolouredAndReloaded) {
+  const std::string window = "setwindow 30,40,10,5,26,26,0,2,0,1,1,\":c;>100,60,#ff0000\",20,30\nあ\n";
+  GameRun green = RunText(window + "sp_rgb_gradation -1,0,255,0,0,255,0,255,0,0,0\nprint 1");
+  ASSERT_EQ(green.exit_code, 0) << green.error_text;
+  EXPECT_EQ(Shown(green, 25, 35), (Bgr{0, 255, 0}));
+  GameRun reloaded = RunText(window + "sp_rgb_gradation -1,0,255,0,0,255,0,255,0,0,0\nspreload -1\nprint 1");
+  ASSERT_EQ(reloaded.exit_code, 0) << reloaded.error_text;
+  EXPECT_EQ(Shown(reloaded, 25, 35), (Bgr{0, 0, 255}));
+  // A window with a tint colour has no picture: both leave it alone.
+  GameRun tint = RunText("あ\nsp_rgb_gradation -1,0,255,0,0,255,0,255,0,0,0\nspreload -1\nprint 1");
+  EXPECT_EQ(tint.exit_code, 0) << tint.error_text;
+}
+
 TEST(TextWindow, TheFirstCharacterShowsTheWindow) {
   // The window tint (#999999 over the background) appears with the first character of a page.
   GameRun run = RunText("bg #ff0000,1\nあ");
