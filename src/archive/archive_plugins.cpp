@@ -24,25 +24,6 @@ bool SplitPluginEntry(const std::string& entry, std::string& left, std::string& 
   return true;
 }
 
-bool IsGameFolderModulePath(const std::string& dll_sjis) {
-  if (dll_sjis.empty() || dll_sjis[0] == '/' || dll_sjis[0] == '\\' || dll_sjis.find(':') != std::string::npos) return false;
-  std::string component;
-  for (size_t i = 0; i <= dll_sjis.size(); ++i) {
-    if (i < dll_sjis.size() && IsSjisLeadByte(static_cast<unsigned char>(dll_sjis[i])) && i + 1 < dll_sjis.size()) {
-      component += dll_sjis.substr(i, 2);
-      ++i;
-      continue;
-    }
-    if (i == dll_sjis.size() || dll_sjis[i] == '\\' || dll_sjis[i] == '/') {
-      if (component == "..") return false;
-      component.clear();
-      continue;
-    }
-    component += dll_sjis[i];
-  }
-  return true;
-}
-
 bool IsMorvunarcModule(const std::string& dll_sjis) { return NormaliseMvaName(BaseNameOf(dll_sjis)) == "morvunarc.dll"; }
 
 std::optional<MorvunarcEntry> FindInMorvunarc(const ByteSource& archive, const std::string& wanted) {
@@ -77,7 +58,7 @@ bool ExtractFromMorvunarc(EngineState& s, const std::string& archive_sjis, const
 
 bool ExtractWithModule(EngineState& s, const std::string& archive_sjis, const std::string& dll, const std::string& name_sjis,
                        ExclusiveFile& file, uint64_t max_bytes, bool& too_large) {
-  if (!IsGameFolderModulePath(dll)) return false;
+  if (!StaysInGameFolder(dll)) return false;
   auto get_info = reinterpret_cast<MorvGetFileInfo>(DllCacheResolve(s.dlls, dll, "GetFileInfo"));
   auto get_file = reinterpret_cast<MorvGetFile>(DllCacheResolve(s.dlls, dll, "GetFile"));
   if (!get_info || !get_file) return false;
@@ -149,7 +130,7 @@ bool CopyPluginPicture(const MorvPluginPicture& p, DecodedPicture& out) {
 
 bool LoadPictureThroughPlugin(EngineState& s, const std::string& dll_sjis, const char* data, int64_t size, unsigned flag,
                               DecodedPicture& out) {
-  if (!IsGameFolderModulePath(dll_sjis)) return false;
+  if (!StaysInGameFolder(dll_sjis)) return false;
   auto get_picture = reinterpret_cast<MorvGetPicture>(DllCacheResolve(s.dlls, dll_sjis, "GetPicture"));
   if (!get_picture) return false;
   MorvPluginPicture picture;
@@ -169,7 +150,7 @@ std::string FindSoundConverter(const EngineState& s, const std::string& extensio
 }
 
 bool RunSoundConverter(EngineState& s, const std::string& dll_sjis, const std::string& source_path, const std::string& dest_path) {
-  if (!IsGameFolderModulePath(dll_sjis)) return false;
+  if (!StaysInGameFolder(dll_sjis)) return false;
   auto expand = reinterpret_cast<MorvSoundExpand>(DllCacheResolve(s.dlls, dll_sjis, "expand"));
   if (!expand) return false;
   expand(source_path.c_str(), dest_path.c_str());

@@ -15,8 +15,6 @@ class ExclusiveFile;
 
 // Splits "left|right" at the first '|' outside two-byte characters; false when there is none.
 bool SplitPluginEntry(const std::string& entry, std::string& left, std::string& right);
-// True for a relative module path that does not climb out of the game folder.
-bool IsGameFolderModulePath(const std::string& dll_sjis);
 // True when the module file name (after the last '\' or '/') is "morvunarc.dll", the archive
 // format the engine reads itself.
 bool IsMorvunarcModule(const std::string& dll_sjis);

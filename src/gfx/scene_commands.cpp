@@ -9,6 +9,7 @@
 #include "gfx/display_update.h"
 #include "gfx/fill_copy.h"
 #include "gfx/load_picture.h"
+#include "platform/sjis.h"
 #include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
@@ -28,7 +29,7 @@ void HideTextWindowForPictureChange(EngineState& s, bool standing_picture) {
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    if (LowerAsciiChar(a[i]) != b[i]) return false;
   return i == a.size() && b[i] == 0;
 }
 
@@ -124,7 +125,7 @@ int32_t ReadSlotLetter(EngineState& s, const char* command, bool allow_all) {
   if (c == '"' || c == '$') ReadStringExpression(s, word);
   else ReadWord(s, word);
   if (word.size() == 1) {
-    switch (std::tolower(static_cast<unsigned char>(word[0]))) {
+    switch (LowerAsciiChar(word[0])) {
       case 'l': return kStandingLeft;
       case 'c': return kStandingCentre;
       case 'r': return kStandingRight;

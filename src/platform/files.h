@@ -13,6 +13,7 @@ std::optional<std::string> ResolveGamePath(const std::string& sjis_name);
 bool GameFileExists(const std::string& sjis_name);
 // Whether a name stays inside the game folder: not absolute (no leading '/' or '\', no drive
 // letter) and no ".." climbing above the folder ("a\..\b" stays). Only the name is looked at.
+// This is the one check for every name a script gives: files, native modules and programs.
 bool StaysInGameFolder(const std::string& sjis_name);
 // Deletes a regular file (a symbolic link to one: the link); folders and missing files are left
 // alone. False when nothing was deleted.

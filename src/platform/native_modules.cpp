@@ -47,13 +47,7 @@ void* OpenModule(const std::string& dll_name_sjis) {
 
   // Other modules load only from an explicit path inside the game folder: no absolute path,
   // no drive letter, no step out of the folder.
-  if (lower.empty() || lower[0] == '/' || (lower.size() > 1 && lower[1] == ':')) return nullptr;
-  for (size_t start = 0; start <= lower.size();) {
-    size_t end = lower.find('/', start);
-    if (end == std::string::npos) end = lower.size();
-    if (lower.compare(start, end - start, "..") == 0) return nullptr;
-    start = end + 1;
-  }
+  if (!StaysInGameFolder(dll_name_sjis)) return nullptr;
   std::vector<std::string> candidates = {dll_name_sjis};
   if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".dll") == 0)
     candidates.push_back(dll_name_sjis.substr(0, dll_name_sjis.size() - 4) + ".so");

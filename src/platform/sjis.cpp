@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/byte_order.h"
+
 namespace {
 
 std::string Convert(std::string_view in, const char* to, const char* from) {
@@ -62,7 +64,7 @@ char32_t SjisCodePoint(unsigned char lead, unsigned char trail) {
   std::lock_guard<std::mutex> lock(mutex);
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || dst_left > 4) return 0;
-  return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (uint32_t{out[3]} << 24));
+  return static_cast<char32_t>(LoadLittleEndian32(out));
 }
 
 std::string SjisLowerAscii(std::string_view sjis) {

@@ -21,15 +21,15 @@ constexpr size_t kStagingMarkLength = sizeof kStagingMark - 1;
 constexpr size_t kStagingTagLength = 6;
 constexpr char kTagLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-void SplitFolder(const std::string& path, std::string& folder, std::string& base) {
+struct FolderAndBase {
+  std::string folder;
+  std::string base;
+};
+
+FolderAndBase SplitFolder(const std::string& path) {
   size_t slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    folder = ".";
-    base = path;
-  } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    base = path.substr(slash + 1);
-  }
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 // "<base>.tmp-" followed by exactly six letters or digits: the staging names of that target.
@@ -117,8 +117,7 @@ bool StagedFile::Open(const std::string& host_path) {
   struct stat target {};
   bool exists = stat(host_path.c_str(), &target) == 0;
   if (exists && S_ISDIR(target.st_mode)) return false;
-  std::string folder, base;
-  SplitFolder(host_path, folder, base);
+  auto [folder, base] = SplitFolder(host_path);
   if (base.empty()) return false;
   // The folder is held open, so that the rename and the clean-up happen there even if the
   // working folder changes meanwhile.

@@ -15,24 +15,6 @@
 
 namespace {
 
-// A program name that stays inside the game folder: relative, without "..".
-bool StaysInGameFolder(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-  std::string component;
-  for (size_t i = 0; i <= name.size(); ++i) {
-    unsigned char c = i < name.size() ? static_cast<unsigned char>(name[i]) : '/';
-    if (c == ':') return false;  // a drive letter
-    if (c == '/' || c == '\\') {
-      if (component == "..") return false;
-      component.clear();
-      continue;
-    }
-    component += static_cast<char>(c);
-    if (IsSjisLeadByte(c) && i + 1 < name.size()) component += name[++i];
-  }
-  return true;
-}
-
 // The host path of a program of the game folder. A name ending in ".exe" also finds the native
 // program of the same name without the extension.
 std::string FindGameProgram(const std::string& name) {

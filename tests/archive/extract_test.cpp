@@ -232,12 +232,6 @@ TEST(PluginEntries, SplitAndModulePaths) {
   EXPECT_EQ(left, "\x83\x7C" "a");
   EXPECT_EQ(right, "b");
   EXPECT_FALSE(SplitPluginEntry("nobar", left, right));
-  EXPECT_TRUE(IsGameFolderModulePath("dll\\susie.spi"));
-  EXPECT_TRUE(IsGameFolderModulePath("a..b.dll"));
-  EXPECT_FALSE(IsGameFolderModulePath("..\\x.dll"));
-  EXPECT_FALSE(IsGameFolderModulePath("dll/../../x.dll"));
-  EXPECT_FALSE(IsGameFolderModulePath("/usr/lib/x.so"));
-  EXPECT_FALSE(IsGameFolderModulePath("c:\\x.dll"));
   EXPECT_TRUE(IsMorvunarcModule("Plugins\\MorvUnarc.DLL"));
   EXPECT_FALSE(IsMorvunarcModule("morvunarc.dll.so"));
 }
