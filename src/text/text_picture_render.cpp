@@ -33,10 +33,17 @@ void RenderTextPicture(EngineState& s, Surface& picture, const std::string& text
   style.font.vertical = false;
   if (!GlyphSizeValid(g.glyph_width, g.glyph_height))
     FatalErrorf(s, "タグエラー", "タグの指定がおかしいです。");
-  // The cells of the text: two bytes each (a lone last byte takes one too).
+  // The cells of the text: a two-byte character, or two half-width ones (one alone before a
+  // two-byte character or at the end), so that a half-width character never splits a pair.
   std::vector<std::pair<unsigned char, unsigned char>> cells;
-  for (size_t i = 0; i < text.size() && text[i] != 0; i += 2)
-    cells.emplace_back(static_cast<unsigned char>(text[i]), i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0);
+  auto byte_at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+  for (size_t i = 0; byte_at(i) != 0;) {
+    const unsigned char first = byte_at(i);
+    const unsigned char second = byte_at(i + 1);
+    const bool pair = IsSjisLeadByte(first) ? second != 0 : second != 0 && !IsSjisLeadByte(second);
+    cells.emplace_back(first, pair ? second : 0);
+    i += pair ? 2 : 1;
+  }
   const ShadeDistance& shade = s.text.shade;
   const int64_t count = static_cast<int64_t>(cells.size());
   int64_t width = count * g.advance_x + std::max(0, g.glyph_width - g.advance_x);

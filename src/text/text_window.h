@@ -22,7 +22,7 @@ void DrawTextWindowLayer(EngineState& s, Surface& target, const PixelRect& area)
 // Takes the window off the screen before a scene change: nothing unless it is on and the erase
 // mode allows it; otherwise it is taken away with the window effect.
 void HideTextWindow(EngineState& s);
-// The same with the erase mode taken as 1 (textoff, textmode and the setwindow family).
+// The same with the erase mode taken as 1 (textoff and the setwindow family).
 void HideTextWindowAlways(EngineState& s);
 // A new page: the cursor to the first cell, the TextLayer and the page's text buttons emptied,
 // the selected face taken into use; a window that is on is redrawn empty at once.

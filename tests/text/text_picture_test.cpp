@@ -35,6 +35,25 @@ TEST(TextPicture, OneAlphaCellPerColourWithItsShadowInTheMask) {
   EXPECT_EQ(GetPixel(p, 26 + 13 + 1, 1), Bgr{});
 }
 
+// Half-width characters share a cell two by two; one next to a two-byte character takes a
+// cell alone, so that the two-byte character keeps its own cell.
+TEST(TextPicture, HalfWidthCharactersNeverSplitATwoByteOne) {
+  struct Case {
+    const char* text;
+    int32_t cells;
+    int32_t full_width_cell;  // a cell holding a two-byte character, or -1
+  } cases[] = {{"Start", 3, -1}, {"a漢", 2, 1}, {"漢ab", 2, 0}, {"ab漢c", 3, 1}};
+  GameRun run = RunText("");
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  for (const Case& c : cases) {
+    Surface p;
+    LoadPicture(*run.state, p, SjisOf(std::string(":s/6,6,0;#ffffff") + c.text));
+    EXPECT_EQ(p.dib.width, 2 * (6 * c.cells + 1)) << c.text;
+    // A two-byte glyph inks its cell's right part too ([1, 5) of 6); a half-width one does not.
+    if (c.full_width_cell >= 0) EXPECT_EQ(GetPixel(p, 6 * c.full_width_cell + 4, 3), (Bgr{255, 255, 255})) << c.text;
+  }
+}
+
 TEST(TextPicture, OutlineModeDrawsABlackRing) {
   GameRun run = RunText("");
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
