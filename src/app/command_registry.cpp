@@ -35,6 +35,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTextStyleCommands(t);
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
+  RegisterWaitCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

@@ -40,3 +40,4 @@ void RegisterTextWindowCommands(CommandTable& t);   // text/text_window_commands
 void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.cpp
 void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
 void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp
+void RegisterWaitCommands(CommandTable& t);         // text/wait_commands.cpp

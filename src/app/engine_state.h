@@ -39,6 +39,7 @@
 #include "text/result_register.h"
 #include "text/text_window_state.h"
 #include "text/textgosub_state.h"
+#include "text/wait_cursor.h"
 #include "text/wait_modes.h"
 
 constexpr int32_t kWorkBufferSize = 204800;
@@ -90,6 +91,7 @@ struct EngineState {
   ArchiveState archives;
   ResultRegister result;
   WaitModes waits;              // text speed, skip and auto modes, page mode
+  WaitCursorState wait_cursor;  // the click and page waits' cursors and sounds
   CsvFile csv;
   ProgramLaunch launch;
   RandomGenerator random;

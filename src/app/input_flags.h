@@ -10,6 +10,8 @@ struct InputFlags {
   int32_t middle_click = 0;
   int32_t wheel_delta = 0;        // the last wheel movement, 120 a notch, positive away from the player
   int32_t mouse_x = 0, mouse_y = 0;  // where the last button message happened (screen coordinates)
+  int32_t last_click_x = -1, last_click_y = -1;  // the last left or right button release (clickpos);
+                                                 // clickclear forgets it
   int32_t click_variable_request = 0;  // a button release stores 1 (left) or -1 into the variable
   int32_t click_variable = 0;
   int32_t function_keys_reserved = 0;  // getfunction: F10 belongs to the script, not to the menu

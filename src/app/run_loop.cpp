@@ -23,6 +23,7 @@
 #include "script/script_reset.h"
 #include "platform/glyph_source.h"
 #include "text/text_window_state.h"
+#include "text/wait_cursor.h"
 #include "text/wait_modes.h"
 
 namespace {
@@ -84,6 +85,7 @@ void StartExecution(EngineState& s) {
   OpenArchivesForExecution(s);
   // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
   ResetWaitModesForExecution(s);
+  ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);

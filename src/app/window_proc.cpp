@@ -40,6 +40,11 @@ void StoreButtonPosition(EngineState& s, const PlatformMessage& m) {
   s.app.mouse_y = m.y;
 }
 
+void StoreClickPosition(EngineState& s, const PlatformMessage& m) {
+  s.input.last_click_x = m.x;
+  s.input.last_click_y = m.y;
+}
+
 // Mouse messages on the menu bar are the bar's (a press opens it); in window mode the strip
 // above the screen area is not part of it at all.
 bool HandledByMenuBar(EngineState& s, const PlatformMessage& m) {
@@ -148,6 +153,7 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
       // TODO(sound): a wave played as a voice stops on this click.
       StoreClickVariable(s, 1);
       StoreButtonPosition(s, m);
+      StoreClickPosition(s, m);
       in.mouse_event = 1;
       break;
     case MessageKind::RButtonDown:
@@ -159,6 +165,7 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
       if (EndsSkipOrAuto(s)) break;
       if (m.kind == MessageKind::RButtonUp) {
         in.right_click = 1;
+        StoreClickPosition(s, m);
       } else {
         in.middle_click = 1;
       }

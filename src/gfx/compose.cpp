@@ -112,6 +112,14 @@ void CollectStandingPictures(EngineState& s, std::vector<PlacedPicture>& out) {
   }
 }
 
+// Drops the pictures that do not reach into the area, so that the bands of a small area (a moved
+// sprite's) pass over its own few pictures rather than over every picture on the screen.
+void KeepPicturesTouching(std::vector<PlacedPicture>& pictures, const PixelRect& area) {
+  std::erase_if(pictures, [&area](const PlacedPicture& p) {
+    return IsEmptyRect(IntersectRects(PictureDirtyRect(*p.picture, p.x, p.y), area));
+  });
+}
+
 void DrawPictures(EngineState& s, const std::vector<PlacedPicture>& pictures, const PixelRect& area) {
   for (const PlacedPicture& p : pictures) DrawSurface(s, *p.picture, s.scene.composition_buffer, &area, p.x, p.y);
 }
@@ -216,6 +224,7 @@ void ComposeFrame(EngineState& s, const PixelRect* requested) {
   CollectStandingPictures(s, pictures);
   std::vector<PlacedPicture> front;
   CollectSprites(s, scene.humanz, 0, scene.windowback ? front : pictures);
+  KeepPicturesTouching(pictures, area);
   for (int32_t top = area.y1; top <= area.y2; top += kComposeBandRows) {
     const PixelRect band{area.x1, top, area.x2, std::min(area.y2, top + kComposeBandRows - 1)};
     if (background) DrawBackground(s, band);

@@ -11,7 +11,6 @@
 #include "gfx/load_picture.h"
 #include "gfx/rgb_gradation.h"
 #include "gfx/scene_state.h"
-#include "gfx/sprite_animation.h"
 #include "gfx/sprite_area.h"
 #include "input/button_actions.h"
 #include "script/command_table.h"
@@ -214,12 +213,11 @@ void cmd_spreload(EngineState& s) {
   DirtySprite(s, sprite);
 }
 
-// One step of spwait: a 1 ms timed wait. False when the run is being reset.
+// One step of spwait: a 1 ms timed wait (its animation tick moves the cells on). False when
+// the wait is given up (a reset, a return to the title or the close).
 bool SpwaitStep(EngineState& s) {
   RunTimedWait(s, 1, false);
-  // TODO(waits): the timed wait runs the animation tick itself; then this call goes.
-  AnimateSprites(s);
-  return s.run.restart_request == 0 && s.run.quitting == 0;
+  return !WaitGivenUp(s);
 }
 
 // Waits for the cell animation of sprite n to come round: to the last cell (loop modes 0 and 1)

@@ -23,7 +23,13 @@ class HeadlessBackend final : public PlatformBackend {
 
   uint32_t NowMs() override { return static_cast<uint32_t>(kHeadlessClockStartMs + elapsed_ms_); }
   void SleepMs(uint32_t ms) override { elapsed_ms_ += ms; }
-  void IdleTick() override { elapsed_ms_ += 1; }
+  // An empty pump right after a sleep costs nothing, so a wait that sleeps between its polls
+  // lasts exactly its sleeps; empty pumps in a row (a loop that does not sleep) cost 1 ms each,
+  // so such a loop still sees time pass.
+  void IdleTick() override {
+    if (elapsed_ms_ == last_idle_at_) ++elapsed_ms_;
+    last_idle_at_ = elapsed_ms_;
+  }
 
   bool PollEvent(PlatformMessage& out) override {
     if (next_input_ < options_.inputs.size() && options_.inputs[next_input_].at_ms <= elapsed_ms_ &&
@@ -209,6 +215,7 @@ class HeadlessBackend final : public PlatformBackend {
   size_t next_input_ = 0;
   size_t next_answer_ = 0;
   int64_t elapsed_ms_ = 0;
+  int64_t last_idle_at_ = -1;  // elapsed time at the last IdleTick
   int32_t mouse_x_ = 0, mouse_y_ = 0;
   std::set<int32_t> held_;
   std::map<int32_t, int64_t> pressed_at_;  // when each held key or button went down

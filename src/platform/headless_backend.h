@@ -3,7 +3,9 @@
 // answers, so that a game runs unattended and the same way every time.
 //
 // Clock: NowMs() starts at kHeadlessClockStartMs (so that a time of 0 never looks like a real
-// reading) and moves only when the engine waits: SleepMs(n) adds n at once, IdleTick() adds 1.
+// reading) and moves only when the engine waits: SleepMs(n) adds n at once; IdleTick() (an empty
+// pump) adds 1 unless the clock has moved since the previous IdleTick, so a wait that sleeps
+// between its polls lasts exactly its sleeps.
 // The clock wraps like a 32-bit tick count; elapsed time is kept in 64 bits, so input timing is
 // exact across a wrap.
 //

@@ -1,6 +1,7 @@
 #include "text/wait_modes.h"
 
 #include "app/engine_state.h"
+#include "text/wait_cursor.h"
 
 int32_t EffectiveTextSpeed(const EngineState& s) {
   const WaitModes& w = s.waits;
@@ -21,6 +22,7 @@ void ResetWaitModesForCycle(EngineState& s) {
   w.skip_key_needs_alt = 0;
   w.read_skip_only = 0;
   w.effect_skip = defaults.effect_skip;
+  ResetWaitCursorsForCycle(s);
   ResetWaitModesForExecution(s);
 }
 

@@ -8,11 +8,22 @@
 
 namespace {
 
-// Runs a copy of the demo game: the runner locks the game folder, and the tests run at once.
+// A player who lets the title scene's effects run (a click would cut them short) and then
+// clicks every half second until the end.
+std::string DemoPlayer() {
+  std::string input;
+  for (int32_t i = 0; i < 40; ++i) input += std::to_string(4000 + 500 * i) + " click\n";
+  return input;
+}
+
+// Runs a copy of the demo game played by that player: the runner locks the game folder, and
+// the tests run at once.
 GameRun RunDemo(EngineOptions options = {}) {
   TempFolder copy;
   std::filesystem::copy(std::string(MORVANE_SOURCE_DIR) + "/games/demo", copy.path,
                         std::filesystem::copy_options::recursive);
+  TempFolder input;
+  if (options.input_path.empty()) GiveInput(input, options, DemoPlayer());
   return RunGameFolder(copy.path, std::move(options));
 }
 

@@ -45,26 +45,32 @@ TEST(MessagePump, DispatchesOneMessageAPumpInArrivalOrder) {
   EXPECT_EQ(PumpMessage(*s), 0);
 }
 
-// An empty pump lets the virtual clock move 1 ms, so that every polling wait ends; the two
-// sleeping pumps sleep 5 ms after and 2 ms before looking.
+// Empty pumps in a row let the virtual clock move 1 ms each, so that a polling loop that never
+// sleeps still ends; one right after the clock moved costs nothing, so a wait that sleeps lasts
+// exactly its sleeps. The two sleeping pumps sleep 5 ms after and 2 ms before looking.
 TEST(MessagePump, EmptyPumpsAdvanceTheClock) {
   auto s = StateWithInput("");
+  EXPECT_EQ(PumpMessage(*s), 0);
+  EXPECT_EQ(Elapsed(*s), 0);
   EXPECT_EQ(PumpMessage(*s), 0);
   EXPECT_EQ(Elapsed(*s), 1);
   EXPECT_EQ(PumpMessageOrSleep(*s), 0);
   EXPECT_EQ(Elapsed(*s), 1 + 1 + 5);
   EXPECT_EQ(SleepThenPumpMessage(*s), 0);
-  EXPECT_EQ(Elapsed(*s), 7 + 2 + 1);
+  EXPECT_EQ(Elapsed(*s), 7 + 2);
+  SleepMs(*s, 1);
+  EXPECT_EQ(PumpMessageOrSleep(*s), 0);
+  EXPECT_EQ(Elapsed(*s), 10 + 5);
   SleepMs(*s, 100);
-  EXPECT_EQ(NowMs(*s), kHeadlessClockStartMs + 110);
+  EXPECT_EQ(NowMs(*s), kHeadlessClockStartMs + 115);
 }
 
 TEST(MessagePump, InputArrivesWhenItsTimeHasCome) {
   auto s = StateWithInput("12 click\n");
   int pumps = 0;
   while (PumpMessageOrSleep(*s) == 0) ++pumps;
-  EXPECT_EQ(pumps, 2);  // 6 ms a round: nothing at 0 and 6, the button at 12
-  EXPECT_EQ(Elapsed(*s), 12);
+  EXPECT_EQ(pumps, 3);  // 5 ms a round: nothing at 0, 5 and 10, the button at 15
+  EXPECT_EQ(Elapsed(*s), 15);
   EXPECT_EQ(s->input.click, 0);  // it went down; its release comes one poll step later
   EXPECT_EQ(PumpMessage(*s), 0);
   SleepMs(*s, 5);
@@ -82,7 +88,8 @@ TEST(MessagePump, HousekeepingTimerTicksEvery30msAndCoalesces) {
   auto s = StateWithInput("");
   SetHousekeepingTimer(*s, true);
   SleepMs(*s, 29);
-  EXPECT_EQ(PumpMessage(*s), 0);  // 30 ms have passed only after the idle millisecond
+  EXPECT_EQ(PumpMessage(*s), 0);  // not yet due
+  SleepMs(*s, 1);
   EXPECT_EQ(PumpMessage(*s), 1);  // the tick
   EXPECT_EQ(PumpMessage(*s), 0);
   // While a tick waits in the queue, no second one joins it, however long it waits.
@@ -141,7 +148,7 @@ TEST(MessagePump, HeadlessTimeLimitEndsTheRunFromAnyWait) {
   } catch (const EngineExit& e) {
     EXPECT_EQ(e.code, kExitTimeLimit);
   }
-  EXPECT_EQ(pumps, 4);  // 0, 1, 2 and 3 ms pass; the pump at 4 ms ends the run
+  EXPECT_EQ(pumps, 5);  // the first empty pump is free, then 0, 1, 2 and 3 ms pass; at 4 ms the run ends
 }
 
 }  // namespace

@@ -258,13 +258,16 @@ TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
     int64_t low, high;  // ms the wait takes
     int32_t cell_after;
     bool start_reset;   // the animation start is set to 0 afterwards
+    int32_t delay_after = 100;
   };
   const Case cases[] = {
       {":c/3,100,0", 300, 312, 2, true},    // 0 -> 1 -> 2, then the last cell held 100 ms
       {":c/3,100,1", 300, 312, 2, false},   // stops on the last cell, then one delay
       {":c/3,100,2", 500, 516, 0, true},    // 0 -> 1 -> 2 -> 1 -> 0, then 100 ms
-      {":c/3,100,3", 0, 0, 0, false},       // never animates: at once
+      {":c/3,100,3", 0, 0, 0, false, kNoAnimationDelay},  // never animates: at once
       {":c/1,100,0", 0, 0, 0, false},       // one cell: at once
+      // A delay of -1 asks for the delay table, and there is none: no animation, no wait.
+      {":c/3,-1,0", 0, 0, 0, false, kPerCellDelays},
   };
   for (const Case& c : cases) {
     const std::string text = std::string("10,\"") + c.tag + ";>30,10,#ff0000#00ff00#0000ff\",2,3\n10";
@@ -278,7 +281,7 @@ TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
     EXPECT_LE(took, c.high) << c.tag;
     const Surface& p = t.s.sprites.first[10].picture;
     EXPECT_EQ(p.cell, c.cell_after) << c.tag;
-    EXPECT_EQ(p.cell_delay, c.tag == std::string(":c/3,100,3") ? kNoAnimationDelay : 100) << c.tag;  // restored
+    EXPECT_EQ(p.cell_delay, c.delay_after) << c.tag;  // restored
     if (c.start_reset) {
       EXPECT_EQ(p.animation_start, 0u) << c.tag;
     }

@@ -58,9 +58,13 @@ TEST(HeadlessClock, StartsAtAFixedValueAndMovesOnlyWhenWaiting) {
   EXPECT_EQ(backend->NowMs(), kHeadlessClockStartMs);
   backend->SleepMs(250);
   EXPECT_EQ(backend->NowMs(), kHeadlessClockStartMs + 250);
+  // An empty pump right after a sleep costs nothing; further empty pumps in a row 1 ms each.
   backend->IdleTick();
-  EXPECT_EQ(backend->NowMs(), kHeadlessClockStartMs + 251);
-  EXPECT_EQ(HeadlessElapsedMs(*backend), 251);
+  EXPECT_EQ(backend->NowMs(), kHeadlessClockStartMs + 250);
+  backend->IdleTick();
+  backend->IdleTick();
+  EXPECT_EQ(backend->NowMs(), kHeadlessClockStartMs + 252);
+  EXPECT_EQ(HeadlessElapsedMs(*backend), 252);
 }
 
 TEST(HeadlessClock, WrapsLikeATickCountWhileInputTimingStaysExact) {
@@ -115,7 +119,7 @@ TEST(HeadlessInput, InputIsNotDeliveredBeforeItsTime) {
   PlatformMessage m;
   backend->SleepMs(29);
   EXPECT_FALSE(backend->PollEvent(m));
-  backend->IdleTick();
+  backend->SleepMs(1);
   ASSERT_TRUE(backend->PollEvent(m));
   EXPECT_EQ(m.kind, MessageKind::CloseRequest);
   EXPECT_FALSE(backend->PollEvent(m));

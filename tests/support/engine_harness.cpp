@@ -78,13 +78,26 @@ GameRun RunGameFolder(const std::string& folder, EngineOptions options) {
   return run;
 }
 
-GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options) {
+GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options, const std::string& input) {
   TempFolder folder;
   for (const auto& [name, text] : files) {
     bool script = name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
     folder.Write(name, script ? Utf8ToSjis(text) : text);
   }
+  TempFolder input_folder;
+  if (!input.empty()) GiveInput(input_folder, options, input);
   return RunGameFolder(folder.path, std::move(options));
+}
+
+std::string ClickingPlayer(int32_t clicks, int32_t every_ms) {
+  std::string input;
+  for (int32_t i = 1; i <= clicks; ++i) input += std::to_string(i * every_ms) + " click\n";
+  return input;
+}
+
+void GiveInput(const TempFolder& folder, EngineOptions& options, const std::string& input) {
+  folder.Write("input.txt", input);
+  options.input_path = folder.path + "/input.txt";
 }
 
 std::string GameScript(const std::string& define_lines, const std::string& start_lines) {

@@ -56,14 +56,21 @@ struct GameRun {
   std::unique_ptr<EngineState> state;
 };
 
-// Runs a game headless. files: name -> UTF-8 text (scripts are converted to Shift_JIS).
-GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options = {});
+// Runs a game headless. files: name -> UTF-8 text (scripts are converted to Shift_JIS). A
+// non-empty input is the run's timed input (the --input format).
+GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions options = {},
+                const std::string& input = "");
+// The input of a player who clicks every every_ms milliseconds from the first, `clicks` times:
+// enough to read through the texts of a test.
+std::string ClickingPlayer(int32_t clicks = 300, int32_t every_ms = 50);
 // Runs a game folder that already exists.
 GameRun RunGameFolder(const std::string& folder, EngineOptions options = {});
 // Writes a game of the given lines (UTF-8) after *start, followed by end, into folder's 0.txt
 // and runs it there; files the test put into the folder stay beside it.
 GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std::string& define_lines = "",
                    EngineOptions options = {});
+// Writes the input into the folder and makes it the run's input.
+void GiveInput(const TempFolder& folder, EngineOptions& options, const std::string& input);
 // A host file's bytes, or "<missing>".
 std::string HostFileContents(const std::string& host_path);
 // A script from the lines of 0.txt with a minimal define block in front.

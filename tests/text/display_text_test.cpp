@@ -220,9 +220,10 @@ namespace {
 TEST(DisplayText, AClickDuringTheDelayShowsTheRestAtOnce) {
   TempFolder input;
   input.Write("input.txt", "600 click\n");  // the game starts about 505 ms into the run
+  input.Write("none.txt", "# no clicks\n");  // RunText would give a clicking player otherwise
   auto elapsed = [&](const std::string& define, bool click) {
     EngineOptions options;
-    if (click) options.input_path = input.path + "/input.txt";
+    options.input_path = input.path + (click ? "/input.txt" : "/none.txt");
     GameRun run = RunText(Repeat("あ", 10) + "\n" + Repeat("い", 10), define, options);
     EXPECT_EQ(run.exit_code, 0) << run.error_text;
     EXPECT_EQ(InkedCells(*run.state).size(), 2u);
@@ -235,7 +236,7 @@ TEST(DisplayText, AClickDuringTheDelayShowsTheRestAtOnce) {
   // delays, or none.
   EXPECT_GE(slow, 505 + 400);
   EXPECT_GE(rest_of_text, 600 + 200);
-  EXPECT_LT(rest_of_text, slow - 100);
+  EXPECT_LE(rest_of_text, 605 + 200 + 10);  // the release at 605, then only the second line's
   EXPECT_LT(rest_of_page, 600 + 30);
 }
 

@@ -8,9 +8,11 @@
 #include "text/text_window.h"
 
 // Runs the lines (UTF-8) after *start, followed by end; define_lines go into the define block.
+// A player clicks through the waits.
 inline GameRun RunText(const std::string& lines, const std::string& define_lines = "", EngineOptions options = {}) {
   options.synthetic_glyphs = true;
-  return RunGame({{"0.txt", GameScript(define_lines, lines + "\nend\n")}}, options);
+  return RunGame({{"0.txt", GameScript(define_lines, lines + "\nend\n")}}, options,
+                 options.input_path.empty() ? ClickingPlayer() : "");
 }
 
 // The grid of the text window, one string per line: '#' where the TextLayer holds ink on the
