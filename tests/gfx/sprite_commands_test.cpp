@@ -131,6 +131,19 @@ TEST(SpriteCommands, QueriesAndCells) {
   EXPECT_EQ(run.state->vars.num[6], 10);
 }
 
+// Loading the specifier a slot already holds reuses its picture: the cell starts again at 0 and
+// the alpha stays unless a new one is given.
+TEST(SpriteCommands, LoadingTheSameSpecifierAgainKeepsTheAlphaAndResetsTheCell) {
+  const std::string tag = "\":c/3;>30,10,#ff0000#00ff00#0000ff\"";
+  GameRun run = RunLines("lsp 1," + tag + ",0,0,100\ncell 1,2\nlsp 1," + tag + ",5,6\n" +
+                         "lsp 2," + tag + ",0,0,100\nlsp 2," + tag + ",0,0,40\nprint 1");
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(SpriteOf(run, 1).picture.alpha, 100);
+  EXPECT_EQ(SpriteOf(run, 1).picture.cell, 0);
+  EXPECT_EQ(SpriteOf(run, 1).x, 5);
+  EXPECT_EQ(SpriteOf(run, 2).picture.alpha, 40);
+}
+
 TEST(SpriteCommands, SecondFamilyLoadsMovesAndKeepsAnglesInRange) {
   struct Case {
     const char* move;
