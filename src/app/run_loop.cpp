@@ -50,6 +50,8 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetButtonsForCycle(s);
+  ResetChoicesForCycle(s);
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
 
@@ -87,6 +89,8 @@ void StartExecution(EngineState& s) {
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
+  ResetButtonsForExecution(s);
+  ResetChoicesForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
