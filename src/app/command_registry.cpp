@@ -37,6 +37,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
   RegisterButtonCommands(t);
+  RegisterHistoryCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {
