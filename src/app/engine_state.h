@@ -23,6 +23,7 @@
 #include "input/button_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
+#include "save/system_menu_state.h"
 #include "script/call_stack.h"
 #include "script/csv_file.h"
 #include "script/diagnostics.h"
@@ -35,6 +36,7 @@
 #include "sound/cd_audio_state.h"
 #include "text/display_state.h"
 #include "text/history_log.h"
+#include "text/history_view.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
 #include "text/text_window_state.h"
@@ -87,6 +89,8 @@ struct EngineState {
   ChromeState chrome;           // the engine's drawing over the frame
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
+  HistoryViewSettings lookback;  // the history view's colour, buttons and sound
+  SystemMenuState system_menu;  // the right-click action
   DiagnosticSettings diagnostics;  // debuglog, errorsave
   ArchiveState archives;
   ResultRegister result;
