@@ -54,6 +54,8 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetButtonsForCycle(s);
+  ResetChoicesForCycle(s);
   ResetHistoryForCycle(s);
   ResetHistoryViewForCycle(s);
   ResetSystemMenuForCycle(s);
@@ -96,6 +98,8 @@ void StartExecution(EngineState& s) {
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
+  ResetButtonsForExecution(s);
+  ResetChoicesForExecution(s);
   ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ClearLocalVariables(s);
