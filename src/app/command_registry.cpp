@@ -36,6 +36,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
+  RegisterButtonCommands(t);
+  RegisterHistoryCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {
