@@ -21,6 +21,8 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/pointer_state.h"
+#include "input/trap_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "script/call_stack.h"
@@ -79,6 +81,8 @@ struct EngineState {
   WindowImage window_image;     // what the main window shows
   EffectState effects;          // the effect table
   ButtonState buttons;          // the button picture
+  TrapState traps;              // the click trap and the timer trap
+  PointerState pointer;         // mousemode, mousecursor
   ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
   TextWindowState text;        // text window, TextLayer, glyphs

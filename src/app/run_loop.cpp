@@ -50,6 +50,8 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetTrapsForCycle(s);
+  ResetPointerForCycle(s);
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
 
@@ -88,6 +90,7 @@ void StartExecution(EngineState& s) {
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
+  ResetTrapsForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
