@@ -39,6 +39,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTrapCommands(t);
   RegisterMouseCommands(t);
   RegisterKeyboardCommands(t);
+  RegisterButtonCommands(t);
+  RegisterHistoryCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

@@ -18,10 +18,14 @@
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "platform/working_folder.h"
+#include "save/system_menu_state.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
 #include "platform/glyph_source.h"
+#include "text/history_log.h"
+#include "text/history_view.h"
+#include "text/name_log_file.h"
 #include "text/text_window_state.h"
 #include "text/wait_cursor.h"
 #include "text/wait_modes.h"
@@ -52,6 +56,11 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetMenuForCycle(s);
   ResetTrapsForCycle(s);
   ResetPointerForCycle(s);
+  ResetButtonsForCycle(s);
+  ResetChoicesForCycle(s);
+  ResetHistoryForCycle(s);
+  ResetHistoryViewForCycle(s);
+  ResetSystemMenuForCycle(s);
   // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
 }
 
@@ -71,6 +80,8 @@ void ResetCycle(EngineState& s) {
   s.run.define_mode = 1;
   InterpreterLoop(s, 1);
   EnumerateFontsForCycle(s);
+  LoadNameLogsForCycle(s);
+  LoadHistoryButtonsForCycle(s);
   UpdateMenuStrip(s);
   s.platform->ShowMainWindow(true);
   s.app.window_shown = 1;
@@ -89,6 +100,9 @@ void StartExecution(EngineState& s) {
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
+  ResetButtonsForExecution(s);
+  ResetChoicesForExecution(s);
+  ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ResetTrapsForExecution(s);
   ClearLocalVariables(s);

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
+#include "text/name_log_file.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
@@ -35,7 +36,9 @@ void RunEndOfProgram(EngineState& s) {
   s.run.quitting = 1;
   // TODO(lua): the ":end" callback and the bridge's Finalize run first, once the bridge exists.
   CloseCsvFile(s);
-  // TODO(save): the global save file is written here once persistence exists.
+  // TODO(save): the global save file and the read marks are written here, before the name
+  // logs, once persistence exists.
+  StoreNameLogs(s);
   // TODO(sound): all sound stops here (fade-outs forced to 0) once the sound channels exist.
   if (s.platform) {
     if (s.app.full_screen) s.platform->SetFullScreen(false);

@@ -9,6 +9,7 @@
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
 #include "platform/sjis.h"
+#include "save/system_action.h"
 #include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
@@ -140,8 +141,21 @@ void cmd_systemcall(EngineState& s) {
   ReadWord(s, word);
   RemovePendingMessages(s, MessageKind::LButtonUp);
   s.run.in_system_call = 1;
+  const bool system_action = word == "rmenu" || word == "lookback" || word == "windowerase" || word == "reset" ||
+                             word == "resetdlg" || word == "skip" || word == "load" || word == "save" ||
+                             word == "loaddlg" || word == "savedlg";
   if (word == "automode") {
     PostMenuCommand(s, kMenuAutoMode);
+  } else if (system_action && s.system_menu.right_click_action == kRightClickHistory) {
+    // With the history as the right-click action, every system action opens it.
+    if (word == "savedlg") {
+      std::string unused;
+      if (NextIsComma(s)) ExpectComma(s);
+      ReadStringExpression(s, unused);
+    }
+    SystemAction(s, kSystemActionHistory);
+  } else if (word == "lookback") {
+    SystemAction(s, kSystemActionHistory);
   } else if (word == "skip") {
     // TODO(save): through the system menu's dispatcher once it exists; its skip action is this
     // menu command followed by a redraw of the unchanged screen.

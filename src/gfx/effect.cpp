@@ -117,13 +117,15 @@ void PerformModuleEffect(EngineState& s, const EffectArgument& effect, const Pix
   if (skipping) duration /= 8;
   s.scene.dirty = DirtyRect{};
   if (IsEmptyRect(area)) return;
-  if (duration > 0 && EffectPicturesReady(s)) {
-    EffectRun run = EngineRun(s, area, static_cast<int32_t>(duration));
+  // A duration that has come down to nothing makes the effect instant, as for the other kinds.
+  const bool animated = duration > 0 && EffectPicturesReady(s);
+  if (animated) {
+    EffectRun run = EngineRun(s, area, static_cast<int32_t>(std::min<int64_t>(duration, INT32_MAX)));
     RunEffectModule(run, entry, parameter);
   }
   ShowNewFrame(s, area);
   s.scene.dirty = DirtyRect{};
-  if (!RunMustEnd(s)) Pause(s);
+  if (animated && !RunMustEnd(s)) Pause(s);
 }
 
 }  // namespace

@@ -126,6 +126,19 @@ const ShotCase kShotCases[] = {
        }
        return OldAt(x, y);
      }},
+    // The crossfade of 254000 ms: frame i (from 0) has level i + 1 and updates the bytes of
+    // parity 1, 0, 1 ... by turns, one frame a second. At 50.5 s frame 50 (level 51, odd bytes)
+    // is up over frame 49 (level 50, even bytes). A pixel's bytes are blue, green, red at 3 x.
+    {"Crossfade", "10,254000", 50500,
+     [](int32_t x, int32_t y) {
+       const Rgb fresh = NewAt(x, y), old = OldAt(x, y);
+       Rgb out(3);
+       for (int32_t c = 0; c < 3; ++c) {  // c: red, green, blue; its byte is 2 - c
+         const int32_t level = (3 * x + 2 - c) % 2 == 1 ? 51 : 50;
+         out[static_cast<size_t>(c)] = Blend(fresh, old, level)[static_cast<size_t>(c)];
+       }
+       return out;
+     }},
     // Scroll from the left, 16000 ms: 8 columns every 100 ms. After three steps the new
     // picture's last 24 columns are at the left and the old picture has moved 24 to the right.
     {"ScrollFromLeft", "11,16000", 250,
@@ -153,6 +166,9 @@ const ShotCase kShotCases[] = {
     // The mosaic out: blocks 5, 10, ...; it keeps the coarsest mosaic of the old picture.
     {"MosaicOut", "16,1000", 300, [](int32_t x, int32_t y) { return MosaicOf(OldAt, 10, x, y); },
      [](int32_t x, int32_t y) { return MosaicOf(OldAt, 80, x, y); }},
+    // The mosaic out (5 frames of 200 ms, then the 30 ms pause) followed by the mosaic in: the
+    // second update shows the new picture coming out of blocks of 80, 40, ... from 1030 ms.
+    {"MosaicOutThenIn", "16,1000\nprint 17,1000", 1330, [](int32_t x, int32_t y) { return MosaicOf(NewAt, 40, x, y); }},
     // The hold keeps the old picture.
     {"Hold", "90,1000", 500, OldAt, OldAt},
     // The test module wipes in from the left in 4 steps of 200 ms.

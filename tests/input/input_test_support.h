@@ -1,9 +1,11 @@
 #pragma once
-// Running a few lines with timed input whose times count from the start of the game (*start),
-// not from the start of the run: the start-up takes virtual time of its own.
+// Running button and choice scripts headless with timed input counted from the start of the
+// game, and reading what the window shows.
+#include <cstdint>
 #include <sstream>
 #include <string>
 
+#include "gfx/gfx_test_support.h"
 #include "platform/headless_backend.h"
 #include "support/engine_harness.h"
 
@@ -15,7 +17,7 @@ inline EngineOptions InputTestOptions() {
 }
 
 // The virtual time at which *start begins.
-inline int64_t GameStartMs() {
+inline int64_t InputGameStartMs() {
   static const int64_t start = [] {
     TempFolder folder;
     GameRun run = RunLinesIn(folder, "resettimer\n", "", InputTestOptions());
@@ -24,21 +26,29 @@ inline int64_t GameStartMs() {
   return start;
 }
 
-inline std::string FromGameStart(const std::string& input) {
+// Input lines "<ms> event ..." with ms counted from the start of the game.
+inline std::string FromInputGameStart(const std::string& input) {
   std::istringstream lines(input);
   std::string line, out;
   while (std::getline(lines, line)) {
     if (line.empty()) continue;
     const size_t blank = line.find(' ');
-    out += std::to_string(std::stoll(line.substr(0, blank)) + GameStartMs()) + line.substr(blank) + "\n";
+    out += std::to_string(std::stoll(line.substr(0, blank)) + InputGameStartMs()) + line.substr(blank) + "\n";
   }
   return out;
 }
 
-// Runs the lines (UTF-8, after *start, followed by end) with the input and message-box answers.
-inline GameRun RunWithInput(const std::string& lines, const std::string& input, const std::string& define_lines = "",
-                            EngineOptions options = InputTestOptions()) {
-  TempFolder folder;
-  GiveInput(folder, options, FromGameStart(input));
+// Runs the lines (each ending in a line feed) with the input.
+inline GameRun RunWithInputIn(const TempFolder& folder, const std::string& lines, const std::string& input,
+                              const std::string& define_lines = "") {
+  EngineOptions options = InputTestOptions();
+  if (!input.empty()) GiveInput(folder, options, FromInputGameStart(input));
   return RunLinesIn(folder, lines, define_lines, options);
 }
+
+inline GameRun RunWithInput(const std::string& lines, const std::string& input, const std::string& define_lines = "") {
+  TempFolder folder;
+  return RunWithInputIn(folder, lines, input, define_lines);
+}
+
+inline Bgr WindowPixel(const GameRun& run, int32_t x, int32_t y) { return GetPixel(run.state->window_image.image, x, y); }

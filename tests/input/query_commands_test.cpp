@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"MovemousecursorMovesThePointer", "movemousecursor 123,45\ngetmousepos %1,%2\n", "", {123, 45}},
         QueryCase{"ClickposWaitsForTheClick", "resettimer\nclickpos %1,%2\ngettimer %3\n",
                   "100 move 50 60\n300 move 70 80\n400 click\n", {70, 80, 405}},
-        QueryCase{"ClickposRightClickIsAPositionToo", "clickpos %1,%2\nclickpos %3,%4\n",
-                  "100 move 5 6\n110 rclick\n120 move 7 8\n130 click\n", {7, 8, 7, 8}},
+        QueryCase{"ClickposIgnoresRightClicks", "clickpos %1,%2\n",
+                  "100 move 5 6\n110 rclick\n120 move 7 8\n130 click\n", {7, 8}},
         QueryCase{"GetnextlineAtTheStart", "getnextline %1,%2\n", "", {21, 44}},
         QueryCase{"GetnextlineAfterTwoLines", "setwindow 10,20,20,10,24,24,0,4,10,0,1,#000000,0,0,639,479\n"
                                               "あ\\\ngetnextline %1,%2\nbr\nbr\ngetnextline %3,%4\n",
