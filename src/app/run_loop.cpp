@@ -178,6 +178,8 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     HeadlessOptions h;
     h.answers = options.answers;
     h.screen_bits_per_pixel = options.screen_bits_per_pixel;
+    // A headless run shows its overlay to no one: no screenshot or dump contains it.
+    h.keeps_overlay = false;
     if (!options.input_path.empty()) {
       std::string text, error;
       if (!ReadHostFile(options.input_path, text)) {

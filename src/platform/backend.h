@@ -140,6 +140,9 @@ class PlatformBackend {
   // top-down of B, G, R, A bytes (A 0 = transparent), covering the strip and the screen area in
   // window mode, the screen area in full-screen mode. Null removes it.
   virtual void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) = 0;
+  // Whether anyone can see the overlay. When not, the engine skips drawing it (the menu bar's
+  // text would otherwise load the installed fonts for nothing).
+  virtual bool ShowsOverlay() const { return true; }
   // Refresh rate of the display showing the window, in Hz; frames are sent at most this often.
   virtual int32_t DisplayRefreshHz() { return 60; }
 
@@ -163,6 +166,7 @@ struct HeadlessOptions {
   std::vector<int32_t> answers;             // message-box answers in order (kIdYes, ...)
   int32_t screen_bits_per_pixel = 32;       // test hook for the colour-depth check
   bool full_screen_unavailable = false;     // test hook: switching to full screen fails
+  bool keeps_overlay = true;                // false: nothing reads the overlay (the headless runner)
 };
 
 std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);

@@ -177,6 +177,7 @@ class HeadlessBackend final : public PlatformBackend {
   }
 
   int32_t ScreenBitsPerPixel() override { return options_.screen_bits_per_pixel; }
+  bool ShowsOverlay() const override { return options_.keeps_overlay; }
 
   const HeadlessFrame& frame() const { return frame_; }
   const HeadlessOverlay& overlay() const { return overlay_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/engine_modules.h"
 #include "platform/frame_convert.h"
 #include "platform/letterbox.h"
 #include "platform/message_box_style.h"
@@ -499,7 +500,8 @@ class SdlBackend final : public PlatformBackend {
 
 }  // namespace
 
-std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
+// The entry of the SDL module (platform/engine_modules.h); CreateSdlBackend calls it.
+MORVANE_MODULE_ENTRY PlatformBackend* MorvaneCreateSdlBackend(std::string* error) {
   // The engine handles termination signals itself (platform/termination.h); SDL would turn them
   // into a quit event that nothing reads while a script computes.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -507,5 +509,5 @@ std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlBackend>();
+  return new SdlBackend();
 }
