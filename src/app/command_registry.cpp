@@ -37,6 +37,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
   RegisterButtonCommands(t);
+  RegisterSpriteButtonCommands(t);
+  RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
 }
 
