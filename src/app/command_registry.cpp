@@ -36,6 +36,12 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
+  RegisterTrapCommands(t);
+  RegisterMouseCommands(t);
+  RegisterKeyboardCommands(t);
+  RegisterButtonCommands(t);
+  RegisterSpriteButtonCommands(t);
+  RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
 }
 

@@ -21,6 +21,9 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/pointer_state.h"
+#include "input/trap_state.h"
+#include "input/choice_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
 #include "save/system_menu_state.h"
@@ -80,7 +83,10 @@ struct EngineState {
   SpriteState sprites;          // both sprite families
   WindowImage window_image;     // what the main window shows
   EffectState effects;          // the effect table
-  ButtonState buttons;          // the button picture
+  TrapState traps;              // the click trap and the timer trap
+  PointerState pointer;         // mousemode, mousecursor
+  ButtonState buttons;          // the ButtonTable, its settings and the sprite-button set
+  ChoiceState choices;          // choice colours and sounds, the custom choices of csel
   ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
   TextWindowState text;        // text window, TextLayer, glyphs

@@ -54,6 +54,10 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetTrapsForCycle(s);
+  ResetPointerForCycle(s);
+  ResetButtonsForCycle(s);
+  ResetChoicesForCycle(s);
   ResetHistoryForCycle(s);
   ResetHistoryViewForCycle(s);
   ResetSystemMenuForCycle(s);
@@ -96,8 +100,11 @@ void StartExecution(EngineState& s) {
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
+  ResetButtonsForExecution(s);
+  ResetChoicesForExecution(s);
   ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
+  ResetTrapsForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -171,6 +178,8 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     HeadlessOptions h;
     h.answers = options.answers;
     h.screen_bits_per_pixel = options.screen_bits_per_pixel;
+    // A headless run shows its overlay to no one: no screenshot or dump contains it.
+    h.keeps_overlay = false;
     if (!options.input_path.empty()) {
       std::string text, error;
       if (!ReadHostFile(options.input_path, text)) {

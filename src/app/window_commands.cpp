@@ -33,6 +33,7 @@ std::string CutSjis(const std::string& text, size_t max) {
 void cmd_resetmenu(EngineState& s) {
   MenuState& m = s.menu;
   if (m.customised) FatalErrorf(s, "エラー", "resetmenuは一度だけしか使えません。");
+  ListPendingFontItems(m);
   m.customised = 1;
   m.bar.clear();
   // The speed menu is gone: the "default" text speed is the slow entry from now on.
@@ -51,6 +52,7 @@ void cmd_insertmenu(EngineState& s) {
   }
   MenuState& m = s.menu;
   if (!m.customised) FatalErrorf(s, "エラー", "resetmenuを使わないとメニューをカスタムできません。");
+  ListPendingFontItems(m);
   std::string lower = SjisLowerAscii(keyword);
   MenuItem item;
   item.text_sjis = text;
@@ -83,6 +85,7 @@ void cmd_insertmenu(EngineState& s) {
 
 void cmd_killmenu(EngineState& s) {
   int32_t position = ReadExpression(s);
+  ListPendingFontItems(s.menu);
   std::vector<MenuItem>& bar = s.menu.bar;
   if (position < 0 || position >= static_cast<int32_t>(bar.size())) return;
   bar.erase(bar.begin() + position);

@@ -166,6 +166,9 @@ const ShotCase kShotCases[] = {
     // The mosaic out: blocks 5, 10, ...; it keeps the coarsest mosaic of the old picture.
     {"MosaicOut", "16,1000", 300, [](int32_t x, int32_t y) { return MosaicOf(OldAt, 10, x, y); },
      [](int32_t x, int32_t y) { return MosaicOf(OldAt, 80, x, y); }},
+    // The mosaic out (5 frames of 200 ms, then the 30 ms pause) followed by the mosaic in: the
+    // second update shows the new picture coming out of blocks of 80, 40, ... from 1030 ms.
+    {"MosaicOutThenIn", "16,1000\nprint 17,1000", 1330, [](int32_t x, int32_t y) { return MosaicOf(NewAt, 40, x, y); }},
     // The hold keeps the old picture.
     {"Hold", "90,1000", 500, OldAt, OldAt},
     // The test module wipes in from the left in 4 steps of 200 ms.

@@ -276,6 +276,12 @@ TEST(PerformEffect, EffectModulesAreLoadedFromTheGameFolder) {
   }
   {
     EffectScene e;
+    e.s.waits.skip_mode = 1;  // 7 / 8 ms: instant, without the module's frames or the pause
+    EXPECT_EQ(e.Run(99, 7, nullptr, "wipe.dll/r2"), 0);
+    EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
+  }
+  {
+    EffectScene e;
     e.s.effects.speed = 2;  // instant: the module is not even looked for
     EXPECT_EQ(e.Run(99, 400, nullptr, "missing.dll"), 0);
     EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
