@@ -42,6 +42,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterInputDialogCommands(t);
   RegisterBarCommands(t);
   RegisterButtonCommands(t);
+  RegisterSpriteButtonCommands(t);
+  RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
 }
 
