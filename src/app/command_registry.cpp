@@ -36,7 +36,14 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
+  RegisterTrapCommands(t);
+  RegisterMouseCommands(t);
+  RegisterKeyboardCommands(t);
+  RegisterInputDialogCommands(t);
+  RegisterBarCommands(t);
   RegisterButtonCommands(t);
+  RegisterSpriteButtonCommands(t);
+  RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
 }
 

@@ -21,6 +21,9 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/bar_state.h"
+#include "input/pointer_state.h"
+#include "input/trap_state.h"
 #include "input/choice_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
@@ -81,6 +84,9 @@ struct EngineState {
   SpriteState sprites;          // both sprite families
   WindowImage window_image;     // what the main window shows
   EffectState effects;          // the effect table
+  TrapState traps;              // the click trap and the timer trap
+  PointerState pointer;         // mousemode, mousecursor
+  BarState bars;                // bar and prnum slots
   ButtonState buttons;          // the ButtonTable, its settings and the sprite-button set
   ChoiceState choices;          // choice colours and sounds, the custom choices of csel
   ScreenshotState screenshots;  // which timed screenshots are written

@@ -54,6 +54,9 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetTrapsForCycle(s);
+  ResetPointerForCycle(s);
+  ResetBarsForCycle(s);
   ResetButtonsForCycle(s);
   ResetChoicesForCycle(s);
   ResetHistoryForCycle(s);
@@ -102,6 +105,8 @@ void StartExecution(EngineState& s) {
   ResetChoicesForExecution(s);
   ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
+  ResetTrapsForExecution(s);
+  ResetBarsForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
