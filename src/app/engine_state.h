@@ -21,6 +21,7 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/bar_state.h"
 #include "input/pointer_state.h"
 #include "input/trap_state.h"
 #include "input/choice_state.h"
@@ -86,6 +87,7 @@ struct EngineState {
   EffectState effects;          // the effect table
   TrapState traps;              // the click trap and the timer trap
   PointerState pointer;         // mousemode, mousecursor
+  BarState bars;                // bar and prnum slots
   ButtonState buttons;          // the ButtonTable, its settings and the sprite-button set
   ChoiceState choices;          // choice colours and sounds, the custom choices of csel
   ScreenshotState screenshots;  // which timed screenshots are written

@@ -94,6 +94,7 @@ void RunCommand(EngineState& s, std::string& word, int define_mode) {
   ScriptBuffer& b = s.script;
   StatementCache& c = b.cache;
   const int32_t start = b.cursor;
+  s.dispatch.command_start = start;
   const CacheSlot* slot = FindCached(c, start, CacheKind::Command);
   if (slot && slot->end >= 0) {
     b.cursor = slot->end;
