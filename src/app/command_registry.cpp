@@ -39,6 +39,8 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTrapCommands(t);
   RegisterMouseCommands(t);
   RegisterKeyboardCommands(t);
+  RegisterInputDialogCommands(t);
+  RegisterBarCommands(t);
   RegisterButtonCommands(t);
   RegisterSpriteButtonCommands(t);
   RegisterSelectCommands(t);

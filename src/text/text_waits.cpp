@@ -6,6 +6,7 @@
 #include "save/system_action.h"
 #include "text/animation_tick.h"
 #include "text/history_view.h"
+#include "text/name_log_file.h"
 #include "text/wait_cursor.h"
 
 namespace {
@@ -81,7 +82,8 @@ TextWaitResult RunClickWait(EngineState& s, int32_t kind, int32_t x, int32_t y) 
     if (!globals_written && waited >= 1000) {
       globals_written = true;
       // TODO(save): the global variables and the read flags are written here, once a wait, so
-      // that a player who stops reading loses nothing.
+      // that a player who stops reading loses nothing; the name logs come after them.
+      StoreNameLogs(s);
     }
     if (w.auto_mode && AutoModeWaitOver(s, start)) break;
     if (w.auto_click && waited >= w.auto_click_time) break;
