@@ -36,6 +36,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
+  RegisterSoundCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

@@ -41,3 +41,4 @@ void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.
 void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
 void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp
 void RegisterWaitCommands(CommandTable& t);         // text/wait_commands.cpp
+void RegisterSoundCommands(CommandTable& t);        // sound/sound_commands.cpp

@@ -33,6 +33,7 @@
 #include "script/script_buffer.h"
 #include "script/variables.h"
 #include "sound/cd_audio_state.h"
+#include "sound/sound_state.h"
 #include "text/display_state.h"
 #include "text/history_log.h"
 #include "text/name_logs.h"
@@ -96,6 +97,7 @@ struct EngineState {
   ProgramLaunch launch;
   RandomGenerator random;
   CdAudioState cd_audio;
+  SoundState sound;             // levels, players, the channel bank and the mixer
 
   FatalReport last_error;
 };

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
+#include "sound/sound_state.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
@@ -36,7 +37,7 @@ void RunEndOfProgram(EngineState& s) {
   // TODO(lua): the ":end" callback and the bridge's Finalize run first, once the bridge exists.
   CloseCsvFile(s);
   // TODO(save): the global save file is written here once persistence exists.
-  // TODO(sound): all sound stops here (fade-outs forced to 0) once the sound channels exist.
+  StopSoundAtEnd(s);
   if (s.platform) {
     if (s.app.full_screen) s.platform->SetFullScreen(false);
     s.platform->PresentOverlay(nullptr, 0, 0);

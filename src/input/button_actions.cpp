@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/scene_state.h"
+#include "sound/sound_channels.h"
 
 namespace {
 
@@ -105,13 +106,15 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
         break;
       }
       case 's': {
-        r.Number();
+        const int32_t channel = r.Number();
         if (!r.Take(',') || !r.Take('(')) BadActions(s, actions);
         const size_t close = actions.find(')', r.pos);
         if (close == std::string::npos) BadActions(s, actions);
+        const std::string file = actions.substr(r.pos, close - r.pos);
         r.pos = close + 1;
-        // TODO(sound): play the named file on the channel (stop it when the name is empty).
-        CommandNotAvailable(s, "spstr S");
+        CheckSoundChannel(s, channel);
+        StartChannelSound(s, channel, file, false);
+        break;
       }
       default:
         BadActions(s, actions);

@@ -1,0 +1,243 @@
+#include "sound/music_player.h"
+
+#include <algorithm>
+
+#include "app/engine_state.h"
+#include "app/message_pump.h"
+#include "sound/midi_synth.h"
+#include "sound/sound_channels.h"
+#include "sound/sound_decode.h"
+#include "sound/sound_files.h"
+#include "sound/sound_output.h"
+#include "text/text_waits.h"
+
+namespace {
+
+void SetFading(EngineState& s, int32_t on) {
+  SoundLock guard(s.sound.lock);
+  s.sound.fading = on;
+}
+
+SharedPcm DecodeMusicFile(EngineState& s, const std::string& name) {
+  std::string bytes;
+  if (!ReadSoundFile(s, name, SoundUse::Music, bytes)) return nullptr;
+  auto pcm = std::make_shared<PcmSound>();
+  if (!DecodeSound(bytes, *pcm)) return nullptr;
+  return pcm;
+}
+
+}  // namespace
+
+void ApplyMusicVolume(EngineState& s, int32_t a) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  SoundState& st = s.sound;
+  if (!st.voice_music) {
+    st.music_attenuation = a;
+    SetChannelAttenuation(s, kIntroChannel, a);
+    SetChannelAttenuation(s, kLoopChannel, a);
+  }
+  st.mixer.voices[kMusicVoice].attenuation = a;
+}
+
+void ApplyPlayerVolumes(EngineState& s, int32_t voice, int32_t effects, int32_t music) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  SoundState& st = s.sound;
+  st.voice_attenuation = voice;
+  st.effect_attenuation = effects;
+  SetChannelAttenuation(s, kVoiceChannel, voice);
+  for (int32_t c = 1; c <= kLastEffectChannel; ++c) SetChannelAttenuation(s, c, effects);
+  SetChannelAttenuation(s, kIntroChannel, music);
+  SetChannelAttenuation(s, kLoopChannel, music);
+  if (st.voice_music) return;
+  st.base_music_attenuation = music;
+  ApplyMusicVolume(s, music);
+}
+
+int32_t EffectiveFadeTime(EngineState& s, int32_t ms) {
+  if (ms <= 0) return 0;
+  return SkipActive(s) ? ms / 8 : ms;
+}
+
+void RunSteppedFade(EngineState& s, int32_t from, int32_t to, int32_t basis, int32_t ms,
+                    const std::function<void(int32_t)>& apply) {
+  int32_t interval = (basis >= 100 || ms == 0) ? 10 : ms / (100 - basis);
+  int32_t step = 1;
+  const int32_t direction = to > from ? 1 : -1;
+  int32_t level = from;
+  while (direction > 0 ? level < to : level > to) {
+    const uint32_t start = NowMs(s);
+    apply(level);
+    SleepMs(s, 2);
+    PumpMessage(s);
+    if (s.run.quitting) return;
+    const int32_t used = static_cast<int32_t>(NowMs(s) - start);
+    if (used < interval) {
+      SleepMs(s, static_cast<uint32_t>(interval - used));
+    } else {
+      // Late: catch up by taking bigger steps less often.
+      SleepMs(s, 1);
+      step *= 2;
+      interval *= 2;
+    }
+    level += direction * step;
+  }
+  apply(to);
+}
+
+bool MusicIsPlaying(EngineState& s) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  return s.sound.music_playing && s.sound.mixer.voices[kMusicVoice].playing;
+}
+
+void StopMusic(EngineState& s) {
+  SoundState& st = s.sound;
+  st.loop_point_flag = 0;
+  if (!st.music_playing) return;
+  const int32_t f = EffectiveFadeTime(s, st.music_fadeout_ms);
+  int32_t voice_music;
+  int32_t a;
+  {
+    SoundLock guard(st.lock);
+    voice_music = st.voice_music;
+    a = st.music_attenuation;
+  }
+  if (f != 0 && !voice_music && MusicIsPlaying(s)) {
+    SetFading(s, 1);
+    RunSteppedFade(s, a, 100, a, f, [&](int32_t level) { ApplyMusicVolume(s, level); });
+    ApplyMusicVolume(s, a);
+    SetFading(s, 0);
+  }
+  SoundLock guard(st.lock);
+  CatchUpSound(s);
+  ClearVoice(st.mixer, kMusicVoice);
+  st.music_playing = 0;
+  st.music_loop = 0;
+  st.music_name.clear();
+  if (st.voice_music) {
+    // The mv voice is over: the music level is the music's again.
+    st.voice_music = 0;
+    st.mixer.voices[kMusicVoice].attenuation = st.music_attenuation;
+  }
+}
+
+void StartMusic(EngineState& s, const std::string& name, bool loop, double loop_point_seconds, bool voice) {
+  SoundState& st = s.sound;
+  StopMusic(s);
+  st.music_loop = 0;
+  if (name.empty()) return;
+  st.music_name = name;
+  SharedPcm pcm = DecodeMusicFile(s, name);
+  const int32_t f = EffectiveFadeTime(s, st.music_fadein_ms);
+  {
+    SoundLock guard(st.lock);
+    CatchUpSound(s);
+    if (voice) {
+      st.voice_music = 1;
+      ApplyMusicVolume(s, st.voice_attenuation);
+    }
+    st.music_loop = loop ? 1 : 0;
+    if (!pcm) return;  // a file no decoder takes plays silently
+    SetVoiceSound(st.mixer, kMusicVoice, pcm);
+    st.music_playing = 1;
+    const int64_t loop_start = loop_point_seconds > 0 ? static_cast<int64_t>(loop_point_seconds * kAudioRate) : 0;
+    const int32_t level = st.voice_music ? st.voice_attenuation : st.music_attenuation;
+    if (f == 0 || st.voice_music) {
+      st.mixer.voices[kMusicVoice].attenuation = level;
+      StartVoice(st.mixer, kMusicVoice, loop, loop_start);
+      return;
+    }
+    // The fade starts at its own first level, so nothing is heard louder than it.
+    st.mixer.voices[kMusicVoice].attenuation = 100;
+    StartVoice(st.mixer, kMusicVoice, loop, loop_start);
+  }
+  const int32_t target = st.music_attenuation;
+  SetFading(s, 1);
+  RunSteppedFade(s, 100, target, target, f, [&](int32_t level) { ApplyMusicVolume(s, level); });
+  SetFading(s, 0);
+}
+
+void StartWave(EngineState& s, const std::string& name, bool loop, bool voice) {
+  SoundState& st = s.sound;
+  StopWave(s);
+  st.wave_is_voice = voice ? 1 : 0;
+  if (name.empty() || SoundStartRefused(s)) return;
+  std::string bytes;
+  if (!ReadSoundFile(s, name, SoundUse::Wave, bytes)) return;
+  auto pcm = std::make_shared<PcmSound>();
+  if (!DecodeWav(bytes, *pcm)) return;
+  SoundLock guard(st.lock);
+  CatchUpSound(s);
+  st.wave_loop = loop ? 1 : 0;
+  st.wave_name = name;
+  SetVoiceSound(st.mixer, kWaveVoice, std::move(pcm));
+  StartVoice(st.mixer, kWaveVoice, loop);
+}
+
+void StopWave(EngineState& s) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  ClearVoice(s.sound.mixer, kWaveVoice);
+  s.sound.wave_loop = 0;
+  s.sound.wave_name.clear();
+}
+
+bool WaveVoiceIsPlaying(EngineState& s) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  return s.sound.wave_is_voice && s.sound.mixer.voices[kWaveVoice].playing;
+}
+
+void StartMidi(EngineState& s, const std::string& name, bool loop) {
+  SoundState& st = s.sound;
+  StopMidi(s);
+  if (name.empty()) return;
+  st.midi_name = name;
+  std::string bytes;
+  if (!ReadSoundFile(s, name, SoundUse::Midi, bytes)) return;
+  SoundLock guard(st.lock);
+  CatchUpSound(s);
+  // Without a synthesizer the MIDI stays stopped, as when the device cannot be opened.
+  if (!st.midi_synth) st.midi_synth = CreateMidiSynth(nullptr);
+  if (!st.midi_synth) return;
+  auto generator = CreateMidiGenerator(*st.midi_synth, bytes, loop);
+  if (!generator) return;
+  st.midi_loop = loop ? 1 : 0;
+  SetVoiceGenerator(st.mixer, kMidiVoice, std::move(generator));
+  StartVoice(st.mixer, kMidiVoice, loop);
+}
+
+void StopMidi(EngineState& s) {
+  SoundLock guard(s.sound.lock);
+  CatchUpSound(s);
+  ClearVoice(s.sound.mixer, kMidiVoice);
+  s.sound.midi_loop = 0;
+}
+
+void StopAllSound(EngineState& s, bool loops_too) {
+  SoundState& st = s.sound;
+  StopLoopMusic(s);
+  st.midi_loop = 0;
+  StopMidi(s);
+  st.midi_name.clear();
+  if (loops_too) {
+    if (st.wave_loop) StopWave(s);
+    SoundLock guard(st.lock);
+    for (int32_t c = 0; c < kSoundChannelCount; ++c)
+      if (st.bank.loop[c] && st.bank.playing[c]) UnloadChannel(s, c);
+  }
+  st.music_loop = 0;
+  StopMusic(s);
+}
+
+bool VoicePlaying(EngineState& s) {
+  if (WaveVoiceIsPlaying(s)) return true;
+  {
+    SoundLock guard(s.sound.lock);
+    CatchUpSound(s);
+    if (s.sound.voice_music && s.sound.mixer.voices[kMusicVoice].playing) return true;
+  }
+  return ChannelIsPlaying(s, kVoiceChannel);
+}
