@@ -9,7 +9,7 @@ packages=(
   libfluidsynth-dev fluidr3mono-gm-soundfont
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   liblua5.4-dev lua5.4 libpixman-1-dev libgif-dev
-  xvfb xauth xdotool imagemagick python3
+  xvfb xauth xdotool imagemagick python3 openbox hyperfine
   xfonts-base
 )
 missing=()

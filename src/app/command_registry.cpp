@@ -36,6 +36,11 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterDisplayTextCommands(t);
   RegisterWindowCommands(t);
   RegisterWaitCommands(t);
+  RegisterTrapCommands(t);
+  RegisterMouseCommands(t);
+  RegisterKeyboardCommands(t);
+  RegisterButtonCommands(t);
+  RegisterHistoryCommands(t);
   RegisterSoundCommands(t);
 }
 

@@ -41,4 +41,11 @@ void RegisterTextStyleCommands(CommandTable& t);    // text/text_style_commands.
 void RegisterDisplayTextCommands(CommandTable& t);  // text/display_text_commands.cpp
 void RegisterWindowCommands(CommandTable& t);       // app/window_commands.cpp
 void RegisterWaitCommands(CommandTable& t);         // text/wait_commands.cpp
+void RegisterTrapCommands(CommandTable& t);         // input/trap_commands.cpp
+void RegisterMouseCommands(CommandTable& t);        // input/mouse_commands.cpp
+void RegisterKeyboardCommands(CommandTable& t);     // input/keyboard_commands.cpp
+void RegisterButtonCommands(CommandTable& t);       // input/button_commands.cpp
+void RegisterSpriteButtonCommands(CommandTable& t); // input/button_set_commands.cpp
+void RegisterSelectCommands(CommandTable& t);       // input/select_commands.cpp
+void RegisterHistoryCommands(CommandTable& t);      // text/history_commands.cpp
 void RegisterSoundCommands(CommandTable& t);        // sound/sound_commands.cpp

@@ -21,8 +21,12 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/pointer_state.h"
+#include "input/trap_state.h"
+#include "input/choice_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
+#include "save/system_menu_state.h"
 #include "script/call_stack.h"
 #include "script/csv_file.h"
 #include "script/diagnostics.h"
@@ -36,6 +40,7 @@
 #include "sound/sound_state.h"
 #include "text/display_state.h"
 #include "text/history_log.h"
+#include "text/history_view.h"
 #include "text/name_logs.h"
 #include "text/result_register.h"
 #include "text/text_window_state.h"
@@ -79,7 +84,10 @@ struct EngineState {
   SpriteState sprites;          // both sprite families
   WindowImage window_image;     // what the main window shows
   EffectState effects;          // the effect table
-  ButtonState buttons;          // the button picture
+  TrapState traps;              // the click trap and the timer trap
+  PointerState pointer;         // mousemode, mousecursor
+  ButtonState buttons;          // the ButtonTable, its settings and the sprite-button set
+  ChoiceState choices;          // choice colours and sounds, the custom choices of csel
   ScreenshotState screenshots;  // which timed screenshots are written
   MainApp app;                  // full-screen flag, read by isfull
   TextWindowState text;        // text window, TextLayer, glyphs
@@ -88,6 +96,8 @@ struct EngineState {
   ChromeState chrome;           // the engine's drawing over the frame
   TextgosubState textgosub;     // pending wait kind, read by ispage
   HistoryLog history;           // committed page count, read by checkpage
+  HistoryViewSettings lookback;  // the history view's colour, buttons and sound
+  SystemMenuState system_menu;  // the right-click action
   DiagnosticSettings diagnostics;  // debuglog, errorsave
   ArchiveState archives;
   ResultRegister result;

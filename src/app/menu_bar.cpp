@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/engine_state.h"
+#include "app/menu_model.h"
 #include "app/menu_state.h"
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
@@ -385,6 +386,7 @@ void DrawMenuBar(const EngineState& s, const MenuTracking* tracking, UiImage& im
 }
 
 int32_t TrackMenuWithMouse(EngineState& s, int32_t x, int32_t y) {
+  ListPendingFontItems(s.menu);
   MenuTracker tracker(s);
   MenuHit hit = HitTest(s, tracker.tracking(), x, y + MenuStripHeight(s));
   if (hit.bar < 0) return -1;
@@ -395,6 +397,7 @@ int32_t TrackMenuWithMouse(EngineState& s, int32_t x, int32_t y) {
 }
 
 int32_t TrackMenuWithKeyboard(EngineState& s) {
+  ListPendingFontItems(s.menu);
   if (s.menu.bar.empty()) return -1;
   MenuTracker tracker(s);
   tracker.tracking().top = 0;

@@ -49,6 +49,7 @@ void StartSkipMode(EngineState& s) {
 
 void RunMenuCommand(EngineState& s, int32_t id) {
   MenuState& m = s.menu;
+  ListPendingFontItems(m);
   WaitModes& w = s.waits;
   // Font items are numbered from 0, so the second font has id 1; no other message of this engine
   // carries a command id of 1, so it is read as that font rather than ignored.

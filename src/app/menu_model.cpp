@@ -171,6 +171,7 @@ void ResetMenuForCycle(EngineState& s) {
     m.customised = 0;
     m.has_text_speed_item = 0;
     s.waits.default_speed_flag = 0;
+    ListPendingFontItems(m);  // the font-name table stays as the listing left it
     m.bar = StandardMenuBar();
   }
   if (m.marked_font_item != kMenuDefaultFont) SetMenuCheck(m, m.marked_font_item, false);
@@ -182,5 +183,11 @@ void ResetMenuForCycle(EngineState& s) {
 void EnumerateFontsForCycle(EngineState& s) {
   MenuState& m = s.menu;
   if (m.customised || m.deleted) return;
+  m.font_items_pending = 1;
+}
+
+void ListPendingFontItems(MenuState& m) {
+  if (!m.font_items_pending) return;
+  m.font_items_pending = 0;
   if (std::vector<MenuItem>* fonts = FontSubmenu(m)) InsertFontItems(m, *fonts, InstalledFontFaces(), false);
 }

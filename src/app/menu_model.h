@@ -69,6 +69,10 @@ void SyncMenuChecks(EngineState& s);
 // Before each define block: the default font item is marked again; a menu the last define block
 // customised goes back to the standard menu, for the define block to customise again.
 void ResetMenuForCycle(EngineState& s);
-// After each define block: the font items are refreshed from the installed fonts, unless the
-// script replaced or removed the menu.
+// After each define block: the font items are to be refreshed from the installed fonts, unless
+// the script replaced or removed the menu. The refresh itself waits for ListPendingFontItems.
 void EnumerateFontsForCycle(EngineState& s);
+// Lists the installed fonts in the font submenu when a refresh is pending. Everything that reads
+// the submenus or the font-name table, or changes the bar, calls it first, so that the menu is
+// always as an immediate refresh would have left it.
+void ListPendingFontItems(MenuState& menu);

@@ -25,6 +25,9 @@ struct MenuState {
   int32_t marked_font_item = 40004;  // the font item that carries the check mark
   std::vector<std::string> font_names;  // font-name table: the face of font item id i at index i
   std::string selected_face_sjis;  // the face chosen in the font menu; empty = the default face
+  // The font submenu is to get the installed fonts, listed on the menu's first use (listing them
+  // reads the whole font configuration, which most runs never need).
+  int32_t font_items_pending = 0;
 
   int32_t sound_effects_enabled = 1;  // the volume menu's オン/オフ
   int32_t cd_enabled = 1;             // CD-DA再生 オン/オフ

@@ -78,7 +78,12 @@ int32_t PumpMessage(EngineState& s) {
     TakeDueScreenshots(s);
     return 0;
   }
-  if (!TranslateAccelerator(m) && m.kind == MessageKind::KeyDown) {
+  if (TranslateAccelerator(m)) {
+    // Alt was held for the accelerator, so releasing it later must not open the menu bar, even
+    // when the window missed the Enter key's release (a full-screen switch can take the focus
+    // for a moment).
+    s.app.alt_alone = 0;
+  } else if (m.kind == MessageKind::KeyDown) {
     const bool ctrl_or_alt = s.platform->IsKeyDown(kVkControl) || (m.lparam & kKeyAltContext) != 0;
     if (int32_t c = TypedCharacter(m.key, s.platform->IsKeyDown(kVkShift), ctrl_or_alt)) {
       PlatformMessage typed;

@@ -19,12 +19,16 @@
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "platform/working_folder.h"
+#include "save/system_menu_state.h"
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
 #include "sound/sound_output.h"
 #include "sound/sound_state.h"
 #include "platform/glyph_source.h"
+#include "text/history_log.h"
+#include "text/history_view.h"
+#include "text/name_log_file.h"
 #include "text/text_window_state.h"
 #include "text/wait_cursor.h"
 #include "text/wait_modes.h"
@@ -53,6 +57,13 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetWaitModesForCycle(s);
   ResetTextWindowForCycle(s);
   ResetMenuForCycle(s);
+  ResetTrapsForCycle(s);
+  ResetPointerForCycle(s);
+  ResetButtonsForCycle(s);
+  ResetChoicesForCycle(s);
+  ResetHistoryForCycle(s);
+  ResetHistoryViewForCycle(s);
+  ResetSystemMenuForCycle(s);
   ResetSoundForCycle(s);
 }
 
@@ -72,6 +83,8 @@ void ResetCycle(EngineState& s) {
   s.run.define_mode = 1;
   InterpreterLoop(s, 1);
   EnumerateFontsForCycle(s);
+  LoadNameLogsForCycle(s);
+  LoadHistoryButtonsForCycle(s);
   UpdateMenuStrip(s);
   s.platform->ShowMainWindow(true);
   s.app.window_shown = 1;
@@ -90,7 +103,11 @@ void StartExecution(EngineState& s) {
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
+  ResetButtonsForExecution(s);
+  ResetChoicesForExecution(s);
+  ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
+  ResetTrapsForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;
@@ -169,6 +186,8 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
     HeadlessOptions h;
     h.answers = options.answers;
     h.screen_bits_per_pixel = options.screen_bits_per_pixel;
+    // A headless run shows its overlay to no one: no screenshot or dump contains it.
+    h.keeps_overlay = false;
     if (!options.input_path.empty()) {
       std::string text, error;
       if (!ReadHostFile(options.input_path, text)) {

@@ -9,6 +9,7 @@
 #include "platform/sjis.h"
 #include "script/csv_file.h"
 #include "sound/sound_state.h"
+#include "text/name_log_file.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
   ReleaseInstanceLock();
@@ -36,7 +37,9 @@ void RunEndOfProgram(EngineState& s) {
   s.run.quitting = 1;
   // TODO(lua): the ":end" callback and the bridge's Finalize run first, once the bridge exists.
   CloseCsvFile(s);
-  // TODO(save): the global save file is written here once persistence exists.
+  // TODO(save): the global save file and the read marks are written here, before the name
+  // logs, once persistence exists.
+  StoreNameLogs(s);
   StopSoundAtEnd(s);
   if (s.platform) {
     if (s.app.full_screen) s.platform->SetFullScreen(false);

@@ -8,6 +8,7 @@
 
 void PresentChrome(EngineState& s) {
   ChromeState& c = s.chrome;
+  if (!s.platform->ShowsOverlay()) return;
   const bool bar = MenuBarVisible(s);
   if (!bar && c.layers.empty() && c.tracking == nullptr) {
     if (c.overlay_shown) s.platform->PresentOverlay(nullptr, 0, 0);

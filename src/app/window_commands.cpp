@@ -9,6 +9,7 @@
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
 #include "platform/sjis.h"
+#include "save/system_action.h"
 #include "app/command_registry.h"
 #include "script/command_table.h"
 #include "script/expression.h"
@@ -32,6 +33,7 @@ std::string CutSjis(const std::string& text, size_t max) {
 void cmd_resetmenu(EngineState& s) {
   MenuState& m = s.menu;
   if (m.customised) FatalErrorf(s, "エラー", "resetmenuは一度だけしか使えません。");
+  ListPendingFontItems(m);
   m.customised = 1;
   m.bar.clear();
   // The speed menu is gone: the "default" text speed is the slow entry from now on.
@@ -50,6 +52,7 @@ void cmd_insertmenu(EngineState& s) {
   }
   MenuState& m = s.menu;
   if (!m.customised) FatalErrorf(s, "エラー", "resetmenuを使わないとメニューをカスタムできません。");
+  ListPendingFontItems(m);
   std::string lower = SjisLowerAscii(keyword);
   MenuItem item;
   item.text_sjis = text;
@@ -82,6 +85,7 @@ void cmd_insertmenu(EngineState& s) {
 
 void cmd_killmenu(EngineState& s) {
   int32_t position = ReadExpression(s);
+  ListPendingFontItems(s.menu);
   std::vector<MenuItem>& bar = s.menu.bar;
   if (position < 0 || position >= static_cast<int32_t>(bar.size())) return;
   bar.erase(bar.begin() + position);
@@ -140,8 +144,21 @@ void cmd_systemcall(EngineState& s) {
   ReadWord(s, word);
   RemovePendingMessages(s, MessageKind::LButtonUp);
   s.run.in_system_call = 1;
+  const bool system_action = word == "rmenu" || word == "lookback" || word == "windowerase" || word == "reset" ||
+                             word == "resetdlg" || word == "skip" || word == "load" || word == "save" ||
+                             word == "loaddlg" || word == "savedlg";
   if (word == "automode") {
     PostMenuCommand(s, kMenuAutoMode);
+  } else if (system_action && s.system_menu.right_click_action == kRightClickHistory) {
+    // With the history as the right-click action, every system action opens it.
+    if (word == "savedlg") {
+      std::string unused;
+      if (NextIsComma(s)) ExpectComma(s);
+      ReadStringExpression(s, unused);
+    }
+    SystemAction(s, kSystemActionHistory);
+  } else if (word == "lookback") {
+    SystemAction(s, kSystemActionHistory);
   } else if (word == "skip") {
     // TODO(save): through the system menu's dispatcher once it exists; its skip action is this
     // menu command followed by a redraw of the unchanged screen.

@@ -121,7 +121,6 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
   InputFlags& in = s.input;
   s.app.last_message = m.kind;
   s.app.last_wheel_delta = 0;
-  // TODO(input): the custom mouse cursor of mousecursor is set here for every message but the timer.
   switch (m.kind) {
     case MessageKind::MouseMove:
     case MessageKind::LButtonDown:

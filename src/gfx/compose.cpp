@@ -33,10 +33,11 @@ bool SpriteIsHidden(const SceneState& scene, int32_t number) {
 }
 
 // A first-family sprite that the composer draws (layer plug-ins included).
+bool LeftOutWhileWindowHidden(const SceneState& scene) { return scene.tiro_mode && scene.window_hidden_by_player; }
+
 bool SpriteIsDrawn(const SceneState& scene, const Sprite& sprite, int32_t number) {
+  if (number <= 9 && LeftOutWhileWindowHidden(scene)) return false;
   return !sprite.specifier.empty() && sprite.visible != 0 && !SpriteIsHidden(scene, number);
-  // TODO(text): in the mode_tiro mode, sprites 0 ... 9 are not drawn while the player hides the
-  // text window.
 }
 
 bool StandingPicturesDrawn(const SceneState& scene) { return !scene.all_sprites_hidden || scene.noteraseman; }
@@ -172,8 +173,8 @@ void ApplyFilters(EngineState& s, const PixelRect& area) {
 }
 
 void DrawBarsAndNumbers(EngineState& s, const PixelRect& area) {
-  // TODO(input): the bars, then the printed numbers, except while the player hides the text
-  // window in the mode_tiro mode.
+  // TODO(input): the bars, then the printed numbers, none of them while
+  // LeftOutWhileWindowHidden(s.scene).
 }
 
 void DrawTextWindow(EngineState& s, const PixelRect& area) {

@@ -11,6 +11,7 @@
 #include "gfx/fill_copy.h"
 #include "gfx/load_picture.h"
 #include "gfx/window_image.h"
+#include "input/traps.h"
 #include "text/text_waits.h"
 
 namespace {
@@ -25,8 +26,8 @@ bool RunMustEnd(const EngineState& s) { return s.run.restart_request != 0 || s.r
 bool EffectMustEnd(EngineState& s) {
   if (RunMustEnd(s)) return true;
   if (s.waits.effect_skip && s.input.click) {
-    // TODO(traps): with a click trap armed, the click stays pending for the trap.
-    s.input.click = 0;
+    // A click trap gets the click too: it stays pending for the trap.
+    if (!ClickTrapSet(s)) s.input.click = 0;
     return true;
   }
   return false;
@@ -116,13 +117,15 @@ void PerformModuleEffect(EngineState& s, const EffectArgument& effect, const Pix
   if (skipping) duration /= 8;
   s.scene.dirty = DirtyRect{};
   if (IsEmptyRect(area)) return;
-  if (duration > 0 && EffectPicturesReady(s)) {
-    EffectRun run = EngineRun(s, area, static_cast<int32_t>(duration));
+  // A duration that has come down to nothing makes the effect instant, as for the other kinds.
+  const bool animated = duration > 0 && EffectPicturesReady(s);
+  if (animated) {
+    EffectRun run = EngineRun(s, area, static_cast<int32_t>(std::min<int64_t>(duration, INT32_MAX)));
     RunEffectModule(run, entry, parameter);
   }
   ShowNewFrame(s, area);
   s.scene.dirty = DirtyRect{};
-  if (!RunMustEnd(s)) Pause(s);
+  if (animated && !RunMustEnd(s)) Pause(s);
 }
 
 }  // namespace

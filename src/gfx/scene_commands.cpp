@@ -259,6 +259,7 @@ void cmd_getbgname(EngineState& s) {
 }
 
 void cmd_noteraseman(EngineState& s) { s.scene.noteraseman = true; }
+void cmd_mode_tiro(EngineState& s) { s.scene.tiro_mode = true; }
 void cmd_allsphide(EngineState& s) { s.scene.all_sprites_hidden = true; }
 void cmd_allspresume(EngineState& s) { s.scene.all_sprites_hidden = false; }
 void cmd_allsp2hide(EngineState& s) { s.scene.second_family_hidden = true; }
@@ -325,6 +326,7 @@ void RegisterSceneCommands(CommandTable& t) {
   BindCommand(t, "bgalia", cmd_bgalia);
   BindCommand(t, "getbgname", cmd_getbgname);
   BindCommand(t, "noteraseman", cmd_noteraseman);
+  BindCommand(t, "mode_tiro", cmd_mode_tiro);
   BindCommand(t, "allsphide", cmd_allsphide);
   BindCommand(t, "allspresume", cmd_allspresume);
   BindCommand(t, "allsp2hide", cmd_allsp2hide);

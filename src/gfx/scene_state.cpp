@@ -48,6 +48,8 @@ void ResetSceneForCycle(EngineState& s) {
   scene.humanz = 499;
   scene.noteraseman = false;
   scene.windowback = false;
+  scene.tiro_mode = false;
+  scene.window_hidden_by_player = false;
   scene.alias = BackgroundAlias{};
   ResetWindowImage(s);
 }

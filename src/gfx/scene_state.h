@@ -52,6 +52,10 @@ struct SceneState {
   bool second_family_hidden = false;   // allsp2hide
   bool noteraseman = false;            // standing pictures stay while all sprites are hidden
   bool windowback = false;             // the text window lies beneath the front sprites
+  // mode_tiro: while the player hides the text window, sprites 0 ... 9 and the bars and numbers
+  // are left out of the frame (they belong to the window's look in such games).
+  bool tiro_mode = false;
+  bool window_hidden_by_player = false;  // set while the hide-until-click action shows the scene
 
   bool monocro = false;
   int32_t monocro_red = 0;

@@ -160,6 +160,7 @@ void cmd_msp(EngineState& s) { MoveSprite(s, true); }
 void cmd_amsp(EngineState& s) { MoveSprite(s, false); }
 
 void cmd_cell(EngineState& s) {
+  HideTextWindowForSpriteChange(s);
   const int32_t n = ReadSpriteNumber(s);
   ExpectComma(s);
   const int32_t cell = ReadExpression(s);
@@ -205,6 +206,7 @@ void cmd_spreload(EngineState& s) {
   if (n < 0 || n >= kSpriteCount) FatalErrorf(s, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
   Sprite& sprite = SpriteAt(s, n);
   if (!IsUsed(sprite) || IsLayerPluginSprite(sprite)) return;
+  HideTextWindowForSpriteChange(s);
   DirtySprite(s, sprite);
   const int32_t alpha = sprite.picture.alpha;
   sprite.picture.name.clear();  // read the file again, not the picture held
@@ -273,6 +275,7 @@ void cmd_sp_rgb_gradation(EngineState& s) {
   // -1 is the text window's picture.
   Surface* picture = n == -1 ? TextWindowPicture(s) : &SpriteAt(s, n).picture;
   if (!picture || !HasPicture(*picture) || (n != -1 && !IsUsed(SpriteAt(s, n)))) return;
+  if (n != -1) HideTextWindowForSpriteChange(s);
   RgbGradation g;
   g.top_red = v[0], g.top_green = v[1], g.top_blue = v[2];
   g.bottom_red = v[3], g.bottom_green = v[4], g.bottom_blue = v[5];

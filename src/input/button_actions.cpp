@@ -40,8 +40,10 @@ struct ActionReader {
   FatalErrorf(s, "エラー", "拡張ボタン指定が間違っています：%s", actions.c_str());
 }
 
-Sprite* LoadedSprite(EngineState& s, int32_t n) {
-  if (n < 0 || n >= kSpriteCount) return nullptr;
+
+// A sprite number outside the sprite table refuses the whole string.
+Sprite* LoadedSprite(EngineState& s, const std::string& actions, int32_t n) {
+  if (n < 0 || n >= kSpriteCount) BadActions(s, actions);
   Sprite& sprite = s.sprites.first[static_cast<size_t>(n)];
   return sprite.specifier.empty() ? nullptr : &sprite;
 }
@@ -56,7 +58,8 @@ void DirtyArea(EngineState& s, const Sprite& sprite) {
 }
 
 void Hide(EngineState& s, int32_t n) {
-  Sprite* sprite = LoadedSprite(s, n);
+  Sprite& slot = s.sprites.first[static_cast<size_t>(n)];
+  Sprite* sprite = slot.specifier.empty() ? nullptr : &slot;
   if (!sprite || sprite->visible == 0) return;
   DirtyArea(s, *sprite);
   sprite->visible = 0;
@@ -75,7 +78,8 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
         const int32_t first = r.Number();
         int32_t last = first;
         if (r.Take('-')) last = r.Number();
-        for (int32_t n = std::max(first, 0); n <= std::min(last, kSpriteCount - 1); ++n) Hide(s, n);
+        if (first < 0 || last >= kSpriteCount || last < first) BadActions(s, actions);
+        for (int32_t n = first; n <= last; ++n) Hide(s, n);
         break;
       }
       case 'm': {
@@ -84,7 +88,7 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
         const int32_t x = r.Number();
         if (!r.Take(',')) BadActions(s, actions);
         const int32_t y = r.Number();
-        if (Sprite* sprite = LoadedSprite(s, n)) {
+        if (Sprite* sprite = LoadedSprite(s, actions, n)) {
           if (sprite->visible) DirtyArea(s, *sprite);
           sprite->visible = 1;
           sprite->x = x;
@@ -96,9 +100,11 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
       case 'p': {
         const int32_t n = r.Number();
         const int32_t cell = r.Take(',') ? r.Number() : 0;
-        if (Sprite* sprite = LoadedSprite(s, n)) {
+        if (cell < 0) BadActions(s, actions);
+        if (Sprite* sprite = LoadedSprite(s, actions, n)) {
           Surface& picture = sprite->picture;
-          picture.cell = std::clamp(cell, 0, std::max(picture.cells, 1) - 1);
+          if (cell >= std::max(picture.cells, 1)) BadActions(s, actions);
+          picture.cell = cell;
           picture.animation_start = NowMs(s);
           sprite->visible = 1;
           DirtyArea(s, *sprite);
@@ -107,12 +113,12 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
       }
       case 's': {
         const int32_t channel = r.Number();
+        if (channel < 0 || channel >= kSoundChannelCount) BadActions(s, actions);
         if (!r.Take(',') || !r.Take('(')) BadActions(s, actions);
         const size_t close = actions.find(')', r.pos);
         if (close == std::string::npos) BadActions(s, actions);
         const std::string file = actions.substr(r.pos, close - r.pos);
         r.pos = close + 1;
-        CheckSoundChannel(s, channel);
         StartChannelSound(s, channel, file, false);
         break;
       }

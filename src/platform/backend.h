@@ -30,6 +30,10 @@ enum class MessageKind : int32_t {
   Restored,      // the window came back from being minimised
   ChildExited,   // a program started by winexec ended; id = its token, wparam = exit status (-1: failed start)
   Posted,        // id, wparam, lparam: a message posted by the engine itself
+  TextInput,     // text: characters typed through the keyboard or the input method (UTF-8)
+  TextEditing,   // text: the input method's unfinished composition (UTF-8); empty when it ends
+  FocusOut,      // the main window lost the foreground
+  FocusIn,       // the main window is the foreground window again
 };
 
 // Bit 29 of a key message's lparam, the context code: Alt was held when the key went down or up
@@ -43,6 +47,15 @@ struct PlatformMessage {
   int32_t wheel = 0;
   int32_t id = 0;
   int32_t wparam = 0, lparam = 0;
+  std::string text;  // TextInput, TextEditing
+};
+
+// The state of the first game controller: directions from the pad or the left stick, and the
+// buttons in the controller's own layout (south, east, west, north, back, start).
+struct JoypadState {
+  bool connected = false;
+  bool up = false, down = false, left = false, right = false;
+  bool south = false, east = false, west = false, north = false, back = false, start = false;
 };
 
 // Message-box styles and answers, with the values of the original platform.
@@ -83,6 +96,30 @@ class PlatformBackend {
   virtual bool IsKeyDown(int32_t vk) = 0;
   virtual void GetMousePosition(int32_t& x, int32_t& y) = 0;
   virtual void SetMousePosition(int32_t x, int32_t y) = 0;
+  // Whether the main window is the foreground window (has the keyboard focus).
+  virtual bool IsForeground() { return true; }
+
+  // The mouse pointer over the window: hidden or shown, and its picture: rows top-down of B, G,
+  // R, A bytes with the hot spot, or null for the standard arrow.
+  virtual void SetPointerVisible(bool visible) { (void)visible; }
+  virtual void SetPointerImage(const uint8_t* bgra, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) {
+    (void)bgra, (void)width, (void)height, (void)hot_x, (void)hot_y;
+  }
+
+  // Text input for an edit field: while on, typed characters (and the input method's results)
+  // arrive as TextInput messages; the rectangle (client coordinates) tells the input method
+  // where the field is.
+  virtual void StartTextInput(int32_t x, int32_t y, int32_t width, int32_t height) {
+    (void)x, (void)y, (void)width, (void)height;
+  }
+  virtual void StopTextInput() {}
+
+  // The clipboard's text (UTF-8; empty when it holds none) and replacing it.
+  virtual std::string ClipboardText() { return {}; }
+  virtual void SetClipboardText(const std::string& utf8) { (void)utf8; }
+
+  // The first game controller, read now.
+  virtual JoypadState ReadJoypad() { return {}; }
 
   // The main window. Sizes are the client size (the screen surface). The window starts hidden.
   // CreateMainWindow returns false when no window could be made (the reason is on stderr).
@@ -105,6 +142,9 @@ class PlatformBackend {
   // top-down of B, G, R, A bytes (A 0 = transparent), covering the strip and the screen area in
   // window mode, the screen area in full-screen mode. Null removes it.
   virtual void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) = 0;
+  // Whether anyone can see the overlay. When not, the engine skips drawing it (the menu bar's
+  // text would otherwise load the installed fonts for nothing).
+  virtual bool ShowsOverlay() const { return true; }
   // Refresh rate of the display showing the window, in Hz; frames are sent at most this often.
   virtual int32_t DisplayRefreshHz() { return 60; }
 
@@ -135,6 +175,7 @@ struct HeadlessOptions {
   std::vector<int32_t> answers;             // message-box answers in order (kIdYes, ...)
   int32_t screen_bits_per_pixel = 32;       // test hook for the colour-depth check
   bool full_screen_unavailable = false;     // test hook: switching to full screen fails
+  bool keeps_overlay = true;                // false: nothing reads the overlay (the headless runner)
 };
 
 std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
@@ -142,8 +183,9 @@ std::unique_ptr<PlatformBackend> CreateHeadlessBackend(HeadlessOptions options);
 std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error = nullptr);
 
 // Parses the headless input file format: one event a line, "<ms> <event> [args]", where event is
-// click, rclick, mclick, move X Y, wheel N, key NAME [HOLD_MS], keydown NAME, keyup NAME, close,
-// menu ID; blank lines and lines starting with '#' are ignored. Event and key names are
+// click, rclick, mclick, ldown, lup, move X Y, wheel N, key NAME [HOLD_MS], keydown NAME,
+// keyup NAME, text TEXT (the rest of the line after one blank, UTF-8), focus out, focus in,
+// close, menu ID; blank lines and lines starting with '#' are ignored. Event and key names are
 // case-insensitive. click, rclick, mclick and key become two inputs (button or key down, then up,
 // the key's up HOLD_MS later, default 0; the headless back end keeps every press down for at
 // least one poll step); the button and wheel inputs carry no position: the headless back end

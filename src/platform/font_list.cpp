@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/engine_modules.h"
 #include "platform/fontconfig_init.h"
 
 std::vector<std::string> InstalledJapaneseFontFamilies() {
@@ -37,4 +38,10 @@ std::vector<std::string> InstalledJapaneseFontFamilies() {
   std::sort(families.begin(), families.end());
   families.erase(std::unique(families.begin(), families.end()), families.end());
   return families;
+}
+
+// The entry of the font module (platform/engine_modules.h); the engine's
+// InstalledJapaneseFontFamilies calls it.
+MORVANE_MODULE_ENTRY void MorvaneInstalledJapaneseFontFamilies(std::vector<std::string>* out) {
+  *out = InstalledJapaneseFontFamilies();
 }

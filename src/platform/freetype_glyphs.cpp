@@ -20,6 +20,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/engine_modules.h"
 #include "platform/fontconfig_init.h"
 #include "platform/glyph_source.h"
 #include "platform/sjis.h"
@@ -331,3 +332,7 @@ GlyphSource& SystemGlyphSource() {
   static FreeTypeSource source;
   return source;
 }
+
+// The entry of the font module (platform/engine_modules.h); the engine's SystemGlyphSource
+// calls it.
+MORVANE_MODULE_ENTRY GlyphSource* MorvaneSystemGlyphSource() { return &SystemGlyphSource(); }

@@ -68,8 +68,33 @@ class HeadlessBackend final : public PlatformBackend {
     options_.inputs.insert(due_end, move);
   }
 
+  bool IsForeground() override { return window_.foreground; }
+
+  void SetPointerVisible(bool visible) override { window_.pointer_visible = visible; }
+  void SetPointerImage(const uint8_t* bgra, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) override {
+    const bool image = bgra != nullptr && width > 0 && height > 0;
+    window_.pointer_width = image ? width : 0;
+    window_.pointer_height = image ? height : 0;
+    window_.pointer_hot_x = image ? hot_x : 0;
+    window_.pointer_hot_y = image ? hot_y : 0;
+  }
+
+  void StartTextInput(int32_t x, int32_t y, int32_t width, int32_t height) override {
+    window_.text_input_on = true;
+    window_.text_input_x = x;
+    window_.text_input_y = y;
+    window_.text_input_w = width;
+    window_.text_input_h = height;
+  }
+  void StopTextInput() override { window_.text_input_on = false; }
+
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
+
   bool CreateMainWindow(int32_t width, int32_t height) override {
+    const bool foreground = window_.foreground;
     window_ = HeadlessWindow{};
+    window_.foreground = foreground;
     window_.created = true;
     window_.width = width;
     window_.height = height;
@@ -98,7 +123,15 @@ class HeadlessBackend final : public PlatformBackend {
     window_.menu_strip_height = height;
   }
   void DestroyMainWindow() override {
+    // The focus and the pointer are the desktop's, kept for the tests that look after the run.
+    HeadlessWindow kept = window_;
     window_ = HeadlessWindow{};
+    window_.foreground = kept.foreground;
+    window_.pointer_visible = kept.pointer_visible;
+    window_.pointer_width = kept.pointer_width;
+    window_.pointer_height = kept.pointer_height;
+    window_.pointer_hot_x = kept.pointer_hot_x;
+    window_.pointer_hot_y = kept.pointer_hot_y;
     paint_pending_ = false;
   }
 
@@ -144,6 +177,7 @@ class HeadlessBackend final : public PlatformBackend {
   }
 
   int32_t ScreenBitsPerPixel() override { return options_.screen_bits_per_pixel; }
+  bool ShowsOverlay() const override { return options_.keeps_overlay; }
 
   const HeadlessFrame& frame() const { return frame_; }
   const HeadlessOverlay& overlay() const { return overlay_; }
@@ -196,6 +230,8 @@ class HeadlessBackend final : public PlatformBackend {
       pressed_at_.erase(vk);
     };
     switch (m.kind) {
+      case MessageKind::FocusOut: window_.foreground = false; break;
+      case MessageKind::FocusIn: window_.foreground = true; break;
       case MessageKind::LButtonDown: press(kVkLButton); break;
       case MessageKind::LButtonUp: release(kVkLButton); break;
       case MessageKind::RButtonDown: press(kVkRButton); break;
@@ -220,6 +256,7 @@ class HeadlessBackend final : public PlatformBackend {
   std::set<int32_t> held_;
   std::map<int32_t, int64_t> pressed_at_;  // when each held key or button went down
   bool paint_pending_ = false;
+  std::string clipboard_;
   HeadlessWindow window_;
   HeadlessFrame frame_;
   HeadlessOverlay overlay_;

@@ -18,6 +18,10 @@
 // down for kHeadlessMinimumPressMs (one poll step of the waits), so no injected press is too
 // short to be seen; the inputs after it wait behind it. Key messages delivered while Alt is held carry kKeyAltContext.
 //
+// Focus: the window is the foreground window except between a delivered FocusOut and FocusIn.
+// The pointer, text-input and clipboard calls only record what they were given; the clipboard
+// is the back end's own string.
+//
 // Window: the calls only record the state (HeadlessWindowState). Showing the window, and
 // resizing it or switching full-screen mode while it is shown, queues one Paint (coalesced), as
 // a real window asks to be painted then. SetMousePosition moves the mouse and queues a MouseMove.
@@ -70,6 +74,12 @@ struct HeadlessWindow {
   bool full_screen = false;
   bool minimised = false;
   int32_t menu_strip_height = 0;
+  bool foreground = true;       // focus out / focus in
+  bool pointer_visible = true;
+  int32_t pointer_width = 0, pointer_height = 0;  // 0: the standard arrow
+  int32_t pointer_hot_x = 0, pointer_hot_y = 0;
+  bool text_input_on = false;
+  int32_t text_input_x = 0, text_input_y = 0, text_input_w = 0, text_input_h = 0;
 };
 
 // Accessors for tests and for the headless runner; null when the back end is not headless.

@@ -39,7 +39,52 @@ struct EventShape {
 constexpr EventShape kEvents[] = {
     {"CLICK", 0, 0},   {"RCLICK", 0, 0}, {"MCLICK", 0, 0}, {"MOVE", 2, 2},  {"WHEEL", 1, 1},
     {"KEY", 1, 2},     {"KEYDOWN", 1, 1}, {"KEYUP", 1, 1}, {"CLOSE", 0, 0}, {"MENU", 1, 1},
+    {"LDOWN", 0, 0},   {"LUP", 0, 0},     {"TEXT", 1, 1000000}, {"FOCUS", 1, 1},
 };
+
+// The rest of the line after the event word and one blank: the typed text, spaces kept.
+std::string TextAfterEvent(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  at = line.find_first_of(" \t", at);             // end of the time
+  at = line.find_first_not_of(" \t", at);         // the event word
+  at = line.find_first_of(" \t", at);             // its end
+  if (at == std::string::npos) return {};
+  std::string text = line.substr(at + 1);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+      extra = 1, cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      extra = 2, cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      extra = 3, cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<size_t>(extra) >= text.size()) return false;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char c = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -132,6 +177,18 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out
     } else if (event == "RCLICK") {
       add(MessageKind::RButtonDown);
       add(MessageKind::RButtonUp);
+    } else if (event == "LDOWN") {
+      add(MessageKind::LButtonDown);
+    } else if (event == "LUP") {
+      add(MessageKind::LButtonUp);
+    } else if (event == "TEXT") {
+      std::string typed = TextAfterEvent(line);
+      if (!IsValidUtf8(typed)) return fail("text is not valid UTF-8");
+      add(MessageKind::TextInput).text = typed;
+    } else if (event == "FOCUS") {
+      const std::string which = UpperAscii(tokens[2]);
+      if (which != "OUT" && which != "IN") return fail("focus takes out or in");
+      add(which == "OUT" ? MessageKind::FocusOut : MessageKind::FocusIn);
     } else if (event == "MCLICK") {
       add(MessageKind::MButtonDown);
       add(MessageKind::MButtonUp);

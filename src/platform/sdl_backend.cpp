@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/engine_modules.h"
 #include "platform/frame_convert.h"
 #include "platform/letterbox.h"
 #include "platform/message_box_style.h"
@@ -19,6 +20,8 @@ class SdlBackend final : public PlatformBackend {
   SdlBackend() = default;
   ~SdlBackend() override {
     DestroyMainWindow();
+    if (controller_ != nullptr) SDL_GameControllerClose(controller_);
+    if (controllers_on_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   SdlBackend(const SdlBackend&) = delete;
@@ -67,6 +70,80 @@ class SdlBackend final : public PlatformBackend {
     SDL_WarpMouseInWindow(window_, wx, wy);
   }
 
+  bool IsForeground() override {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+
+  void SetPointerVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+  void SetPointerImage(const uint8_t* bgra, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) override {
+    SDL_Cursor* made = nullptr;
+    if (bgra != nullptr && width > 0 && height > 0) {
+      SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bgra), width, height, 32,
+                                                                width * 4, SDL_PIXELFORMAT_BGRA32);
+      if (picture != nullptr) {
+        made = SDL_CreateColorCursor(picture, hot_x, hot_y);
+        SDL_FreeSurface(picture);
+      }
+    }
+    SDL_SetCursor(made != nullptr ? made : SDL_GetDefaultCursor());
+    if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+    cursor_ = made;
+  }
+
+  void StartTextInput(int32_t x, int32_t y, int32_t width, int32_t height) override {
+    int32_t cw = 0, ch = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    CanvasSize(cw, ch);
+    SurfaceToWindow(WindowBox(), cw, ch, x, y + Strip(), x1, y1);
+    SurfaceToWindow(WindowBox(), cw, ch, x + width, y + height + Strip(), x2, y2);
+    SDL_Rect rect{x1, y1, x2 - x1, y2 - y1};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+  }
+  void StopTextInput() override { SDL_StopTextInput(); }
+
+  std::string ClipboardText() override {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+  }
+  void SetClipboardText(const std::string& utf8) override { SDL_SetClipboardText(utf8.c_str()); }
+
+  JoypadState ReadJoypad() override {
+    JoypadState pad;
+    if (!controllers_on_) {
+      controllers_on_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+      if (!controllers_on_) return pad;
+    }
+    SDL_GameControllerUpdate();
+    if (controller_ != nullptr && !SDL_GameControllerGetAttached(controller_)) {
+      SDL_GameControllerClose(controller_);
+      controller_ = nullptr;
+    }
+    for (int i = 0; controller_ == nullptr && i < SDL_NumJoysticks(); ++i) {
+      if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+    }
+    if (controller_ == nullptr) return pad;
+    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+    // The left stick counts as a direction past half of its travel.
+    constexpr int kHalf = 16384;
+    const int sx = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX);
+    const int sy = SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY);
+    pad.connected = true;
+    pad.up = button(SDL_CONTROLLER_BUTTON_DPAD_UP) || sy <= -kHalf;
+    pad.down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || sy >= kHalf;
+    pad.left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || sx <= -kHalf;
+    pad.right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || sx >= kHalf;
+    pad.south = button(SDL_CONTROLLER_BUTTON_A);
+    pad.east = button(SDL_CONTROLLER_BUTTON_B);
+    pad.west = button(SDL_CONTROLLER_BUTTON_X);
+    pad.north = button(SDL_CONTROLLER_BUTTON_Y);
+    pad.back = button(SDL_CONTROLLER_BUTTON_BACK);
+    pad.start = button(SDL_CONTROLLER_BUTTON_START);
+    return pad;
+  }
+
   bool CreateMainWindow(int32_t width, int32_t height) override {
     DestroyMainWindow();
     client_w_ = width;
@@ -86,6 +163,8 @@ class SdlBackend final : public PlatformBackend {
       DestroyMainWindow();
       return false;
     }
+    // Typed text is wanted only while an edit field is open (StartTextInput).
+    SDL_StopTextInput();
     return true;
   }
 
@@ -339,6 +418,10 @@ class SdlBackend final : public PlatformBackend {
         }
         // Only a window that was minimised reports coming back: the display-mode switches send
         // restore events of their own, which must not look like the player restoring it.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          out.kind = event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ? MessageKind::FocusOut : MessageKind::FocusIn;
+          return true;
+        }
         if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
         if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
           minimised_ = false;
@@ -388,6 +471,16 @@ class SdlBackend final : public PlatformBackend {
         if ((event.key.keysym.mod & KMOD_ALT) != 0) out.lparam = kKeyAltContext;
         return true;
       }
+      case SDL_TEXTINPUT:
+        if (!IsOurWindow(event.text.windowID)) return false;
+        out.kind = MessageKind::TextInput;
+        out.text = event.text.text;
+        return true;
+      case SDL_TEXTEDITING:
+        if (!IsOurWindow(event.edit.windowID)) return false;
+        out.kind = MessageKind::TextEditing;
+        out.text = event.edit.text;
+        return true;
       default:
         return false;
     }
@@ -404,11 +497,15 @@ class SdlBackend final : public PlatformBackend {
   int32_t strip_ = 0;
   bool full_screen_ = false;
   bool minimised_ = false;
+  SDL_Cursor* cursor_ = nullptr;            // the custom pointer, if any
+  bool controllers_on_ = false;             // the game-controller subsystem, started on first use
+  SDL_GameController* controller_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
+// The entry of the SDL module (platform/engine_modules.h); CreateSdlBackend calls it.
+MORVANE_MODULE_ENTRY PlatformBackend* MorvaneCreateSdlBackend(std::string* error) {
   // The engine handles termination signals itself (platform/termination.h); SDL would turn them
   // into a quit event that nothing reads while a script computes.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -416,5 +513,5 @@ std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error) {
     if (error != nullptr) *error = SDL_GetError();
     return nullptr;
   }
-  return std::make_unique<SdlBackend>();
+  return new SdlBackend();
 }

@@ -5,6 +5,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
+#include "input/traps.h"
 #include "platform/sjis.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
@@ -160,6 +161,7 @@ void CommandDispatcher(EngineState& s, const std::string& word, int define_mode)
 void InterpreterLoop(EngineState& s, int define_mode) {
   if (define_mode) {
     JumpToLabel(s, "define");
+    s.traps.click_label.clear();
     s.run.define_end_flag = 0;
   }
   SkipBlanks(s);
@@ -169,6 +171,7 @@ void InterpreterLoop(EngineState& s, int define_mode) {
       StartExecution(s);
       s.run.restart_request = 0;
     }
+    ServiceTraps(s);
     CountStatement(s);
     char* p = s.script.bytes.data();
     int32_t& cur = s.script.cursor;

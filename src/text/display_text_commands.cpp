@@ -167,6 +167,17 @@ void cmd_getcursorpos2(EngineState& s) {
   ApplyIntLimits(s);
 }
 
+// The start of the line after the text cursor's.
+void cmd_getnextline(EngineState& s) {
+  const int32_t nx = ReadNumVarTarget(s, "getnextlineの第１，２引数は数字変数です。");
+  ExpectComma(s);
+  const int32_t ny = ReadNumVarTarget(s, "getnextlineの第１，２引数は数字変数です。");
+  const TextWindow& w = s.text.window;
+  s.vars.num[nx] = w.origin_x;
+  s.vars.num[ny] = static_cast<int32_t>(static_cast<uint32_t>(w.origin_y) + static_cast<uint32_t>(w.cursor_line + 1) * static_cast<uint32_t>(w.advance_y));
+  ApplyIntLimits(s);
+}
+
 }  // namespace
 
 void RegisterDisplayTextCommands(CommandTable& t) {
@@ -186,4 +197,5 @@ void RegisterDisplayTextCommands(CommandTable& t) {
   BindCommand(t, "puttext", cmd_puttext);
   BindCommand(t, "getcursorpos", cmd_getcursorpos);
   BindCommand(t, "getcursorpos2", cmd_getcursorpos2);
+  BindCommand(t, "getnextline", cmd_getnextline);
 }

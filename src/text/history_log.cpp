@@ -46,3 +46,30 @@ void ClearHistory(EngineState& s) {
   h.tag_set = 0;
   h.committed = 0;
 }
+
+namespace {
+
+const std::string* PageOf(const std::deque<std::string>& list, const std::string& current, int32_t count, int32_t i) {
+  if (i == 0) return &current;
+  if (i < 0 || i > count || static_cast<size_t>(i) > list.size()) return nullptr;
+  return &list[list.size() - static_cast<size_t>(i)];
+}
+
+}  // namespace
+
+const std::string* HistoryPageText(const EngineState& s, int32_t i) {
+  const HistoryLog& h = s.history;
+  return PageOf(h.pages, h.current, h.page_count, i);
+}
+
+const std::string* HistoryPageTag(const EngineState& s, int32_t i) {
+  const HistoryLog& h = s.history;
+  return PageOf(h.tags, h.current_tag, h.page_count, i);
+}
+
+void ResetHistoryForCycle(EngineState& s) { s.history.max_pages = 16; }
+
+void ResetHistoryForExecution(EngineState& s) {
+  ClearHistory(s);
+  s.history.recording = 1;
+}

@@ -31,3 +31,13 @@ void CommitHistoryPage(EngineState& s);
 void SetHistoryTag(EngineState& s, std::string_view tag);
 // Empties both lists and the current page.
 void ClearHistory(EngineState& s);
+
+// i = 0: the current page as drawn so far (its tag); i >= 1: the i-th newest committed page (1 is
+// the newest). Null when there is no such page.
+const std::string* HistoryPageText(const EngineState& s, int32_t i);
+const std::string* HistoryPageTag(const EngineState& s, int32_t i);
+
+// A new cycle: the maximum pages back to 16 (maxkaisoupage sets it in the define block).
+void ResetHistoryForCycle(EngineState& s);
+// A new game: both lists and the current page emptied, recording on.
+void ResetHistoryForExecution(EngineState& s);

@@ -1,19 +1,25 @@
 #include "text/name_logs.h"
 
-#include "platform/sjis.h"
-
 std::string NameLogKey(const std::string& name_sjis) {
   std::string key = name_sjis;
-  for (size_t i = 0; i < key.size(); ++i) {
-    unsigned char b = static_cast<unsigned char>(key[i]);
-    if (IsSjisLeadByte(b)) {
-      ++i;
-      continue;
-    }
-    if (b >= 'a' && b <= 'z') key[i] = static_cast<char>(b - 32);
-    else if (b == '/') key[i] = '\\';
+  for (char& c : key) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 32);
+    else if (b == '/') c = '\\';
   }
   return key;
+}
+
+void SetNameLogPath(NameLog& log, const std::string& path_sjis) {
+  log.names.clear();
+  log.index.clear();
+  log.path = path_sjis;
+}
+
+void ReplaceNameLog(NameLog& log, const std::vector<std::string>& keys) {
+  log.names = keys;
+  log.index.clear();
+  for (size_t i = 0; i < keys.size(); ++i) log.index.emplace(keys[i], static_cast<int32_t>(i));
 }
 
 void RecordName(NameLog& log, const std::string& name_sjis) {
@@ -22,7 +28,7 @@ void RecordName(NameLog& log, const std::string& name_sjis) {
 }
 
 void RecordNameKey(NameLog& log, const std::string& key) {
-  if (log.names.size() >= static_cast<size_t>(kMaxLogNames)) return;
+  if (log.names.size() >= static_cast<size_t>(kMaxLogNames) || key.size() > kMaxLogNameBytes) return;
   if (log.index.count(key)) return;
   log.index.emplace(key, static_cast<int32_t>(log.names.size()));
   log.names.push_back(key);

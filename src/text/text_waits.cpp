@@ -44,8 +44,7 @@ bool WaitGivenUp(const EngineState& s) {
 }
 
 bool IsSkipKeyDown(EngineState& s) {
-  // TODO(input): only while the window is in front (PlatformBackend::IsForeground).
-  if (!s.platform->IsKeyDown(kVkControl)) return false;
+  if (!s.platform->IsForeground() || !s.platform->IsKeyDown(kVkControl)) return false;
   return !s.waits.skip_key_needs_alt || s.platform->IsKeyDown(kVkMenu);
 }
 

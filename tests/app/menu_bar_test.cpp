@@ -187,6 +187,16 @@ TEST(FullScreen, AltEnterTogglesAndTheBarShowsOnlyAtTheTopEdge) {
   EXPECT_TRUE(IsMenuChecked(h.s.menu, kMenuWindow));
 }
 
+// Alt held for Alt+Enter is a modifier: its release opens no menu, also when it comes before the
+// Enter key's release (or that release is lost while the window switches).
+TEST(FullScreen, AltOfAltEnterReleasedFirstOpensNoMenu) {
+  WindowHarness h("1 keydown ALT\n2 keydown RETURN\n10 move 100 300\n20 keyup ALT\n30 keyup RETURN\n"
+                  "60 key ESCAPE\n");
+  h.PumpUntil(80);
+  EXPECT_EQ(h.s.app.full_screen, 1);
+  EXPECT_EQ(h.s.app.menu_hidden, 1);  // a menu opened by the release would have revealed the bar
+}
+
 TEST(FullScreen, AFailedSwitchLeavesWindowModeAndItsCheckMarks) {
   WindowHarness h;
   HeadlessOptions options;

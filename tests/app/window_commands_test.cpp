@@ -129,8 +129,8 @@ TEST(WindowCommands, SystemcallWords) {
   EXPECT_EQ(run.state->waits.auto_mode, 1);
   GameRun bad = RunLinesIn(folder, "systemcall nosuch\n", "");
   EXPECT_EQ(bad.error, "エラー: systemcall命令へのパラメータが間違っています。");
-  GameRun later = RunLinesIn(folder, "systemcall lookback\n", "");
-  EXPECT_EQ(later.error, "命令エラー: 命令\"systemcall lookback\"はこの版ではまだ使えません。");
+  GameRun later = RunLinesIn(folder, "systemcall save\n", "");
+  EXPECT_EQ(later.error, "命令エラー: 命令\"systemcall save\"はこの版ではまだ使えません。");
 }
 
 TEST(MorvSystemCallTest, WordsAreExactAndCaseSensitive) {

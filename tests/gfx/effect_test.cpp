@@ -81,6 +81,33 @@ TEST(PerformEffect, EveryKindEndsWithTheComposedFrameInItsRectangle) {
   }
 }
 
+// On a 640 x 480 screen every kind of 480 ms lasts what its steps add up to, then the 30 ms
+// pause: the blinds, the fades, the wipes, the scrolls (80 steps of 6 ms) and the hold 480 ms;
+// the sweeps 49 steps of 10 ms or 43 of 480 * 480 / 20160 ms; the mosaics 6 frames of 48 ms.
+TEST(PerformEffect, EveryKindLastsItsStepsOnTheVirtualClock) {
+  TempFolder game;
+  std::filesystem::copy_file(MORVANE_TEST_EFFECT_MODULE, game.path + "/wipe.so");
+  InFolder inside(game.path);
+  struct Case {
+    int32_t kind;
+    int64_t length;  // ms, the pause included
+    bool whole_screen;  // the step count of sweeps and scrolls follows the area
+  };
+  const Case cases[] = {{1, 0, false},    {2, 510, false},  {3, 510, false},  {4, 510, false},  {5, 510, false},
+                        {6, 520, true},   {7, 520, true},   {8, 521, true},   {9, 521, true},   {10, 510, false},
+                        {11, 510, true},  {12, 510, true},  {13, 510, true},  {14, 510, true},  {15, 510, false},
+                        {16, 318, false}, {17, 318, false}, {18, 510, false}, {90, 510, false}, {99, 510, false}};
+  const PixelRect small{100, 100, 163, 147};
+  for (const Case& c : cases) {
+    EffectScene e({}, 640, 480);
+    const std::string image = c.kind == 99 ? "wipe.dll/4" : ":c;>4,4,#808080";
+    const int64_t took = e.Run(c.kind, 480, c.whole_screen ? nullptr : &small, image);
+    ASSERT_GE(took, 0) << c.kind << " " << e.last_error;
+    EXPECT_GE(took, c.length) << "kind " << c.kind;
+    EXPECT_LE(took, c.length + 3) << "kind " << c.kind;
+  }
+}
+
 TEST(PerformEffect, MosaicOutAndHoldKeepTheOldFrameAndLeaveTheScreenDirty) {
   for (int32_t kind : {16, 90}) {
     EffectScene e;
@@ -246,6 +273,12 @@ TEST(PerformEffect, EffectModulesAreLoadedFromTheGameFolder) {
     ASSERT_GE(took, 0) << e.last_error;
     EXPECT_GE(took, 430);
     EXPECT_TRUE(e.ShowsNewFrame(rect));
+  }
+  {
+    EffectScene e;
+    e.s.waits.skip_mode = 1;  // 7 / 8 ms: instant, without the module's frames or the pause
+    EXPECT_EQ(e.Run(99, 7, nullptr, "wipe.dll/r2"), 0);
+    EXPECT_TRUE(e.ShowsNewFrame(FullRect(kWidth, kHeight)));
   }
   {
     EffectScene e;

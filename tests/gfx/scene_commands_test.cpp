@@ -159,7 +159,7 @@ TEST(SceneCommands, FiltersTakeEffectAtTheNextUpdate) {
 }
 
 TEST(SceneCommands, SwitchesAndSettings) {
-  GameRun run = RunLines("sphide 10,20\nallsphide\nallsp2hide", "humanz 10\nnoteraseman\nbgalia 1,2,3,4\n");
+  GameRun run = RunLines("sphide 10,20\nallsphide\nallsp2hide", "humanz 10\nnoteraseman\nmode_tiro\nbgalia 1,2,3,4\n");
   ASSERT_EQ(run.error, "");
   const SceneState& scene = run.state->scene;
   EXPECT_EQ(scene.humanz, 10);
@@ -168,6 +168,8 @@ TEST(SceneCommands, SwitchesAndSettings) {
   EXPECT_TRUE(scene.all_sprites_hidden);
   EXPECT_TRUE(scene.second_family_hidden);
   EXPECT_TRUE(scene.noteraseman);
+  EXPECT_TRUE(scene.tiro_mode);
+  EXPECT_FALSE(scene.window_hidden_by_player);
   EXPECT_EQ(scene.alias.x, 1);
   EXPECT_EQ(scene.alias.height, 4);
 

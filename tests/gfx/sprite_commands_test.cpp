@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/message_pump.h"
+#include "gfx/compose.h"
 #include "gfx/display_update.h"
 #include "gfx/picture_fixtures.h"
 #include "gfx/scene_test_support.h"
@@ -128,6 +129,19 @@ TEST(SpriteCommands, QueriesAndCells) {
   EXPECT_EQ(run.state->vars.num[5], 0);
   EXPECT_EQ(SpriteOf(run, 6).picture.cell, 2);  // held to the last cell
   EXPECT_EQ(run.state->vars.num[6], 10);
+}
+
+// Loading the specifier a slot already holds reuses its picture: the cell starts again at 0 and
+// the alpha stays unless a new one is given.
+TEST(SpriteCommands, LoadingTheSameSpecifierAgainKeepsTheAlphaAndResetsTheCell) {
+  const std::string tag = "\":c/3;>30,10,#ff0000#00ff00#0000ff\"";
+  GameRun run = RunLines("lsp 1," + tag + ",0,0,100\ncell 1,2\nlsp 1," + tag + ",5,6\n" +
+                         "lsp 2," + tag + ",0,0,100\nlsp 2," + tag + ",0,0,40\nprint 1");
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(SpriteOf(run, 1).picture.alpha, 100);
+  EXPECT_EQ(SpriteOf(run, 1).picture.cell, 0);
+  EXPECT_EQ(SpriteOf(run, 1).x, 5);
+  EXPECT_EQ(SpriteOf(run, 2).picture.alpha, 40);
 }
 
 TEST(SpriteCommands, SecondFamilyLoadsMovesAndKeepsAnglesInRange) {
@@ -296,3 +310,45 @@ TEST(SpriteAnimation, SpwaitWaitsForTheAnimationToComeRound) {
 }
 
 }  // namespace
+
+// After any change and a display update the window equals the whole frame composed afresh: each
+// command dirtied every place its sprite was drawn and is drawn (moved, scaled, turned, hidden,
+// freed, recelled or replaced).
+TEST(SpriteCommands, EveryChangeIsShownWhereItWasAndWhereItIs) {
+  TempFolder game;
+  std::vector<Rgba> pixels;
+  for (int32_t y = 0; y < 14; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      pixels.push_back(Rgba{static_cast<uint8_t>(12 * x), static_cast<uint8_t>(18 * y), static_cast<uint8_t>(x < 20 ? 60 : 220)});
+  game.Write("p.bmp", MakeBmpFile(40, 14, pixels));  // two cells of 20 x 14
+  struct Case {
+    const char* name;
+    const char* before;  // shown by a first display update
+    const char* change;  // then these, then the second update
+  };
+  const Case cases[] = {
+      {"msp", "lsp 3,\":c/2;p.bmp\",50,40,160", "msp 3,7,-5,-40"},
+      {"amsp off the screen", "lsp 3,\":c/2;p.bmp\",50,40", "amsp 3,-8,-6"},
+      {"vsp", "lsp 3,\":c/2;p.bmp\",50,40\nlsp 4,\":c/2;p.bmp\",55,45", "vsp 4,0"},
+      {"csp", "lsp 3,\":c/2;p.bmp\",50,40\nlsp 4,\":c/2;p.bmp\",55,45", "csp 3"},
+      {"cell", "lsp 3,\":c/2;p.bmp\",50,40", "cell 3,1"},
+      {"lsp over a larger one", "lsp 3,\":c;p.bmp\",50,40", "lsp 3,\":c/2;p.bmp\",60,44"},
+      {"lsp of a larger one", "lsp 3,\":c/2;p.bmp\",50,40", "lsp 3,\":c;p.bmp\",48,38"},
+      {"msp2 turns and grows", "lsp2 1,\":c/2;p.bmp\",100,80,150,150,45", "msp2 1,3,2,60,-20,30"},
+      {"amsp2", "lsp2 1,\":c/2;p.bmp\",100,80,100,100,0", "amsp2 1,30,20,300,50,200"},
+      {"msp2 mirrored", "lsp2 1,\":c/2;p.bmp\",100,80,100,100,10", "msp2 1,0,0,-250,0,0"},
+      {"vsp2 and csp2", "lsp2add 1,\":c/2;p.bmp\",100,80,120,120,20\nlsp2sub 2,\":c/2;p.bmp\",110,90,100,100,70",
+       "vsp2 1,0\ncsp2 2"},
+      {"lsp2 again turned", "lsp2 1,\":c/2;p.bmp\",100,80,100,100,0", "lsp2 1,\":c/2;p.bmp\",100,80,200,200,45"},
+      {"strsp moved", "strsp 5,\"文字\",20,20,4,1,16,16,0,0,0,1", "amsp 5,60,70"},
+      {"strsp replaced", "strsp 5,\"文字の列\",20,20,4,1,16,16,0,0,0,1", "strsp 5,\"字\",24,22,1,1,12,12,0,0,0,0"},
+  };
+  for (const Case& c : cases) {
+    GameRun run = RunLinesIn(game, std::string("bg \"#405060\",1\n") + c.before + "\nprint 1\n" + c.change + "\nprint 1");
+    ASSERT_EQ(run.error, "") << c.name;
+    EngineState& s = *run.state;
+    ASSERT_TRUE(s.scene.dirty.empty) << c.name;
+    ComposeFrame(s, nullptr);
+    EXPECT_EQ(FirstDifference(s.window_image.image.dib.bits, s.scene.composition_buffer.dib.bits), -1) << c.name;
+  }
+}

@@ -131,7 +131,8 @@ TEST(TextSprites, OversizedBoxesMakeEmptyPictures) {
 // Sprite changes take the text window away first, unless the erase mode keeps it.
 TEST(TextSprites, SpriteCommandsHideTheTextWindowByTheEraseMode) {
   for (const char* command : {"lsp 1,\":c;>4,4,#ff0000\",0,0", "csp 1", "vsp 1,1", "amsp2 0,0,0,100,100,0",
-                              "strsp 2,\"あ\",0,0,1,1,6,6,0,0,0,0"}) {
+                              "strsp 2,\"あ\",0,0,1,1,6,6,0,0,0,0", "cell 1,0", "spreload 1",
+                              "sp_rgb_gradation 1,0,0,0,0,0,0,255,0,0,0"}) {
     const std::string before = std::string("lsp 1,\":c;>4,4,#ff0000\",0,0\nlsp2 0,\":c;>4,4,#ff0000\",0,0,100,100,0\n");
     GameRun hides = RunText(before + "あ\n" + command);
     ASSERT_EQ(hides.exit_code, 0) << command << ": " << hides.error_text;

@@ -53,6 +53,26 @@ TEST(ScriptedInput, ParsesEveryEventKind) {
   EXPECT_EQ(inputs[0].message.y, -20);
 }
 
+TEST(ScriptedInput, HeldButtonTextAndFocusEvents) {
+  const std::string text =
+      "1 ldown\n"
+      "2 LUP\n"
+      "3 text  Hello, \xe4\xb8\x96\xe7\x95\x8c \r\n"
+      "4 focus OUT\n"
+      "5 focus in\n";
+  std::vector<ScriptedInput> inputs;
+  std::string error;
+  ASSERT_TRUE(ParseScriptedInput(text, inputs, error)) << error;
+  ASSERT_EQ(inputs.size(), 5u);
+  EXPECT_EQ(inputs[0].message.kind, MessageKind::LButtonDown);
+  EXPECT_EQ(inputs[1].message.kind, MessageKind::LButtonUp);
+  EXPECT_EQ(inputs[2].message.kind, MessageKind::TextInput);
+  // Everything after the one blank that follows the word, inner and trailing blanks kept.
+  EXPECT_EQ(inputs[2].message.text, " Hello, \xe4\xb8\x96\xe7\x95\x8c ");
+  EXPECT_EQ(inputs[3].message.kind, MessageKind::FocusOut);
+  EXPECT_EQ(inputs[4].message.kind, MessageKind::FocusIn);
+}
+
 TEST(ScriptedInput, SortsStablyByTime) {
   std::vector<ScriptedInput> inputs;
   std::string error;
@@ -93,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
                                          BadInputCase{"MenuIdBeyond32Bits", "1 menu 99999999999\n", "line 1: menu needs an integer"},
                                          BadInputCase{"WheelNotAnInteger", "1 wheel 1.5\n", "line 1: wheel needs an integer"},
                                          BadInputCase{"NegativeHoldTime", "1 key A -3\n", "line 1: bad hold time \"-3\""},
-                                         BadInputCase{"KeyWithThreeArguments", "1 key A 3 4\n", "line 1: key takes 1 or 2 argument(s)"}),
+                                         BadInputCase{"KeyWithThreeArguments", "1 key A 3 4\n", "line 1: key takes 1 or 2 argument(s)"},
+                                         BadInputCase{"TextWithoutText", "1 text\n", "line 1: text takes"},
+                                         BadInputCase{"TextNotUtf8", "1 text \x82\xa0\n", "line 1: text is not valid UTF-8"},
+                                         BadInputCase{"TextWithOverlongForm", "1 text \xc0\xaf\n", "line 1: text is not valid UTF-8"},
+                                         BadInputCase{"TextCutShort", "1 text a\xe4\xb8\n", "line 1: text is not valid UTF-8"},
+                                         BadInputCase{"FocusSideways", "1 focus away\n", "line 1: focus takes out or in"},
+                                         BadInputCase{"LdownWithArgument", "1 ldown 3\n", "line 1: ldown takes 0"}),
                          [](const testing::TestParamInfo<BadInputCase>& param) { return std::string(param.param.name); });
 
 TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {

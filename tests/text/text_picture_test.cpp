@@ -50,7 +50,9 @@ TEST(TextPicture, HalfWidthCharactersNeverSplitATwoByteOne) {
     LoadPicture(*run.state, p, SjisOf(std::string(":s/6,6,0;#ffffff") + c.text));
     EXPECT_EQ(p.dib.width, 2 * (6 * c.cells + 1)) << c.text;
     // A two-byte glyph inks its cell's right part too ([1, 5) of 6); a half-width one does not.
-    if (c.full_width_cell >= 0) EXPECT_EQ(GetPixel(p, 6 * c.full_width_cell + 4, 3), (Bgr{255, 255, 255})) << c.text;
+    if (c.full_width_cell >= 0) {
+      EXPECT_EQ(GetPixel(p, 6 * c.full_width_cell + 4, 3), (Bgr{255, 255, 255})) << c.text;
+    }
   }
 }
 

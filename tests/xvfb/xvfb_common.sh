@@ -39,6 +39,8 @@ start_engine() {
 
 # shot NAME: a screenshot of the display as $shots/NAME.png.
 shot() { import -window root "$shots/$1.png"; }
+# window_shot NAME: a screenshot of the engine's window alone (no decorations), as $shots/NAME.png.
+window_shot() { import -window "$wid" "$shots/$1.png"; }
 
 # has_colour NAME RRGGBB: whether the screenshot has a pixel of exactly that colour.
 has_colour() {
