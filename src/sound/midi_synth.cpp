@@ -1,93 +1,18 @@
 #include "sound/midi_synth.h"
 
-#include <fluidsynth.h>
+#include "sound/sound_codecs.h"
 
-#include <cstdlib>
-
-#include "platform/audio_device.h"
-
-struct MidiSynth {
-  fluid_settings_t* settings = nullptr;
-  fluid_synth_t* synth = nullptr;
-};
-
-void MidiSynthDeleter::operator()(MidiSynth* m) const {
-  if (m->synth) delete_fluid_synth(m->synth);
-  if (m->settings) delete_fluid_settings(m->settings);
-  delete m;
-}
-
-namespace {
-
-void QuietLog(int, const char*, void*) {}
-
-class MidiGenerator final : public SampleGenerator {
- public:
-  MidiGenerator(MidiSynth& synth, fluid_player_t* player) : synth_(synth), player_(player) {}
-  ~MidiGenerator() override {
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
-    fluid_synth_all_sounds_off(synth_.synth, -1);
-  }
-  MidiGenerator(const MidiGenerator&) = delete;
-  MidiGenerator& operator=(const MidiGenerator&) = delete;
-
-  int32_t Render(int16_t* out, int32_t frames) override {
-    if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return 0;
-    fluid_synth_write_s16(synth_.synth, frames, out, 0, 2, out, 1, 2);
-    return frames;
-  }
-
- private:
-  MidiSynth& synth_;
-  fluid_player_t* player_;
-};
-
-}  // namespace
-
-std::string MidiSoundFontPath() {
-  if (const char* env = std::getenv("MORVANE_SOUNDFONT"); env && *env) return env;
-  return "/usr/share/sounds/sf3/FluidR3Mono_GM.sf3";
+void MidiSynthDeleter::operator()(MidiSynth* synth) const {
+  if (const SoundCodecTable* codecs = SoundCodecs()) codecs->destroy_midi_synth(synth);
 }
 
 MidiSynthHandle CreateMidiSynth(std::string* error) {
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, QuietLog, nullptr);
-  MidiSynthHandle m(new MidiSynth);
-  m->settings = new_fluid_settings();
-  if (!m->settings) {
-    if (error) *error = "cannot make the synthesizer's settings";
-    return nullptr;
-  }
-  fluid_settings_setnum(m->settings, "synth.sample-rate", kAudioRate);
-  fluid_settings_setstr(m->settings, "player.timing-source", "sample");
-  fluid_settings_setint(m->settings, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(m->settings, "synth.cpu-cores", 1);
-  m->synth = new_fluid_synth(m->settings);
-  if (!m->synth) {
-    if (error) *error = "cannot make the synthesizer";
-    return nullptr;
-  }
-  const std::string font = MidiSoundFontPath();
-  if (fluid_synth_sfload(m->synth, font.c_str(), 1) == FLUID_FAILED) {
-    if (error) *error = "cannot load the sound font " + font;
-    return nullptr;
-  }
-  return m;
+  const SoundCodecTable* codecs = SoundCodecs(error);
+  if (!codecs) return nullptr;
+  return MidiSynthHandle(codecs->create_midi_synth(error));
 }
 
 std::shared_ptr<SampleGenerator> CreateMidiGenerator(MidiSynth& synth, const std::string& midi_bytes, bool loop) {
-  if (midi_bytes.size() < 14 || midi_bytes.compare(0, 4, "MThd") != 0) return nullptr;
-  fluid_synth_system_reset(synth.synth);
-  fluid_player_t* player = new_fluid_player(synth.synth);
-  if (!player) return nullptr;
-  if (fluid_player_add_mem(player, midi_bytes.data(), midi_bytes.size()) != FLUID_OK) {
-    delete_fluid_player(player);
-    return nullptr;
-  }
-  fluid_player_set_loop(player, loop ? -1 : 1);
-  if (fluid_player_play(player) != FLUID_OK) {
-    delete_fluid_player(player);
-    return nullptr;
-  }
-  return std::make_shared<MidiGenerator>(synth, player);
+  const SoundCodecTable* codecs = SoundCodecs();
+  return codecs ? codecs->create_midi_generator(synth, midi_bytes, loop) : nullptr;
 }

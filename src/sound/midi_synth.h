@@ -1,8 +1,8 @@
 #pragma once
-// MIDI music: FluidSynth with the General MIDI sound font, rendered by the mixer as a voice.
-// The file player is timed by the samples rendered, never by a clock, and no FluidSynth audio
-// driver is opened: the synthesizer is only asked for samples.
-#include <cstdint>
+// MIDI music: FluidSynth with the General MIDI sound font ($MORVANE_SOUNDFONT when set), in the
+// sound codec module, rendered by the mixer as a voice. The file player is timed by the samples
+// rendered, never by a clock, and no FluidSynth audio driver is opened: the synthesizer is only
+// asked for samples.
 #include <memory>
 #include <string>
 
@@ -15,11 +15,8 @@ struct MidiSynthDeleter {
 };
 using MidiSynthHandle = std::unique_ptr<MidiSynth, MidiSynthDeleter>;
 
-// The sound font: $MORVANE_SOUNDFONT when set, else the packaged General MIDI font.
-std::string MidiSoundFontPath();
 // Null (with the reason in *error) when the synthesizer or the sound font cannot be had.
 MidiSynthHandle CreateMidiSynth(std::string* error);
-
 // A player for one standard MIDI file (the bytes are copied); null when the file is not one.
 // The synthesizer must outlive the generator.
 std::shared_ptr<SampleGenerator> CreateMidiGenerator(MidiSynth& synth, const std::string& midi_bytes, bool loop);
