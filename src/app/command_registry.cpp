@@ -39,7 +39,11 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterTrapCommands(t);
   RegisterMouseCommands(t);
   RegisterKeyboardCommands(t);
+  RegisterInputDialogCommands(t);
+  RegisterBarCommands(t);
   RegisterButtonCommands(t);
+  RegisterSpriteButtonCommands(t);
+  RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
   RegisterSoundCommands(t);
 }

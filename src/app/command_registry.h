@@ -44,6 +44,8 @@ void RegisterWaitCommands(CommandTable& t);         // text/wait_commands.cpp
 void RegisterTrapCommands(CommandTable& t);         // input/trap_commands.cpp
 void RegisterMouseCommands(CommandTable& t);        // input/mouse_commands.cpp
 void RegisterKeyboardCommands(CommandTable& t);     // input/keyboard_commands.cpp
+void RegisterInputDialogCommands(CommandTable& t);  // input/input_dialog_commands.cpp
+void RegisterBarCommands(CommandTable& t);          // input/bar_commands.cpp
 void RegisterButtonCommands(CommandTable& t);       // input/button_commands.cpp
 void RegisterSpriteButtonCommands(CommandTable& t); // input/button_set_commands.cpp
 void RegisterSelectCommands(CommandTable& t);       // input/select_commands.cpp

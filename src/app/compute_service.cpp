@@ -16,7 +16,7 @@ void ServiceWindowBetweenStatements(EngineState& s) {
   const uint32_t now = s.platform->NowMs();
   if (now - service.last_service_ms < kServiceIntervalMs) return;
   service.last_service_ms = now;
-  PresentWindowIfDue(s);
+  PresentWindowIfDueAtPump(s);
   FillMessageQueue(s);
   bool paint = false, close = false, quit = false;
   auto& q = s.messages.pending;

@@ -21,11 +21,13 @@
 #include "gfx/sprite_state.h"
 #include "gfx/window_image.h"
 #include "input/button_state.h"
+#include "input/bar_state.h"
 #include "input/pointer_state.h"
 #include "input/trap_state.h"
 #include "input/choice_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
+#include "save/read_marks.h"
 #include "save/system_menu_state.h"
 #include "script/call_stack.h"
 #include "script/csv_file.h"
@@ -86,6 +88,7 @@ struct EngineState {
   EffectState effects;          // the effect table
   TrapState traps;              // the click trap and the timer trap
   PointerState pointer;         // mousemode, mousecursor
+  BarState bars;                // bar and prnum slots
   ButtonState buttons;          // the ButtonTable, its settings and the sprite-button set
   ChoiceState choices;          // choice colours and sounds, the custom choices of csel
   ScreenshotState screenshots;  // which timed screenshots are written
@@ -107,6 +110,7 @@ struct EngineState {
   ProgramLaunch launch;
   RandomGenerator random;
   CdAudioState cd_audio;
+  ReadMarks read_marks;         // which script text has been read (no reset: kept for the process)
   SoundState sound;             // levels, players, the channel bank and the mixer
 
   FatalReport last_error;

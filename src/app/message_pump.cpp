@@ -71,7 +71,7 @@ bool TakeMessage(EngineState& s, PlatformMessage& out) {
 }
 
 int32_t PumpMessage(EngineState& s) {
-  PresentWindowIfDue(s);
+  PresentWindowIfDueAtPump(s);
   PlatformMessage m;
   if (!TakeMessage(s, m)) {
     s.platform->IdleTick();

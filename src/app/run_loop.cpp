@@ -59,6 +59,7 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetMenuForCycle(s);
   ResetTrapsForCycle(s);
   ResetPointerForCycle(s);
+  ResetBarsForCycle(s);
   ResetButtonsForCycle(s);
   ResetChoicesForCycle(s);
   ResetHistoryForCycle(s);
@@ -108,6 +109,7 @@ void StartExecution(EngineState& s) {
   ResetHistoryForExecution(s);
   ResetGraphicsForExecution(s);  // sprites and scene cleared, then the screen goes black
   ResetTrapsForExecution(s);
+  ResetBarsForExecution(s);
   ClearLocalVariables(s);
   JumpToLabel(s, "start");
   s.calls.depth = 0;

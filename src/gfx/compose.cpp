@@ -9,6 +9,7 @@
 #include "gfx/blit_transformed.h"
 #include "gfx/fill_copy.h"
 #include "gfx/mul_table.h"
+#include "input/bar_draw.h"
 #include "text/text_window.h"
 
 namespace {
@@ -173,8 +174,7 @@ void ApplyFilters(EngineState& s, const PixelRect& area) {
 }
 
 void DrawBarsAndNumbers(EngineState& s, const PixelRect& area) {
-  // TODO(input): the bars, then the printed numbers, none of them while
-  // LeftOutWhileWindowHidden(s.scene).
+  if (!LeftOutWhileWindowHidden(s.scene)) DrawBarsAndPrintedNumbers(s, area);
 }
 
 void DrawTextWindow(EngineState& s, const PixelRect& area) {

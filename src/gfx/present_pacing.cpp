@@ -17,3 +17,8 @@ void PresentWindowIfDue(EngineState& s) {
   }
   PresentWindowNow(s);
 }
+
+void PresentWindowIfDueAtPump(EngineState& s) {
+  s.window_image.held_until_pump = false;
+  PresentWindowIfDue(s);
+}

@@ -12,3 +12,5 @@ uint32_t PresentIntervalMs(int32_t refresh_hz);
 // Sends the window image when something is unshown and a refresh interval has passed since the
 // last frame. Called by ShowWindowArea and by every message pump.
 void PresentWindowIfDue(EngineState& s);
+// The same from a message pump: it also ends a hold of HoldPresentsUntilNextPump.
+void PresentWindowIfDueAtPump(EngineState& s);

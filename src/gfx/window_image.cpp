@@ -9,6 +9,7 @@ void ResetWindowImage(EngineState& s) {
   ResetSurface(w.image);
   CreateSurface(w.image, s.screen.width, s.screen.height, 24);
   w.unshown = DirtyRect{};
+  w.held_until_pump = false;
   if (s.platform) w.present_interval_ms = PresentIntervalMs(s.platform->DisplayRefreshHz());
 }
 
@@ -19,8 +20,10 @@ void ShowWindowArea(EngineState& s, const PixelRect& rect) {
   if (IsEmptyRect(part)) return;
   w.unshown.rect = w.unshown.empty ? part : UniteRects(w.unshown.rect, part);
   w.unshown.empty = false;
-  PresentWindowIfDue(s);
+  if (!w.held_until_pump) PresentWindowIfDue(s);
 }
+
+void HoldPresentsUntilNextPump(EngineState& s) { s.window_image.held_until_pump = true; }
 
 void ShowScreenBufferArea(EngineState& s, const PixelRect& rect) {
   const PixelRect part = IntersectRects(rect, FullRect(s.screen.width, s.screen.height));

@@ -20,6 +20,7 @@ struct WindowImage {
   bool ever_presented = false;
   uint32_t last_present_ms = 0;
   uint32_t present_interval_ms = 16;  // one refresh of the display, read at each reset cycle
+  bool held_until_pump = false;  // changes wait for the next message pump (HoldPresentsUntilNextPump)
 };
 
 // Recreated black at the current screen size (nothing is sent to the window); the display's
@@ -30,6 +31,11 @@ void ShowWindowArea(EngineState& s, const PixelRect& rect);
 // Copies the rectangle (cut to the screen) of the ScreenBuffer into the window image and shows
 // it: the engine's "invalidate and update" of a window area.
 void ShowScreenBufferArea(EngineState& s, const PixelRect& rect);
+// Until the next message pump, changes are not sent at once: for the end of a wait for the
+// player, after which the engine takes the cursor away, clears the page and draws the next text
+// in one go. Sending the first of those changes at once would show a half-made frame and hold
+// the finished one back for a refresh interval.
+void HoldPresentsUntilNextPump(EngineState& s);
 // Sends the whole window image to the window now (a paint of the window, a message box about to
 // block, the end of the run).
 void PresentWindowNow(EngineState& s);

@@ -51,6 +51,24 @@ std::string Convert(std::string_view in, const char* to, const char* from) {
 std::string SjisToUtf8(std::string_view sjis) { return Convert(sjis, "UTF-8", "CP932"); }
 std::string Utf8ToSjis(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8"); }
 
+bool Utf8CharToSjis(std::string_view utf8, std::string& out) {
+  out.clear();
+  if (utf8.empty()) return false;
+  static std::mutex mutex;
+  static iconv_t cd = iconv_open("CP932", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  char buffer[16];
+  char* src = const_cast<char*>(utf8.data());
+  size_t src_left = utf8.size();
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  std::lock_guard<std::mutex> lock(mutex);
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) || src_left != 0) return false;
+  out.assign(buffer, static_cast<size_t>(dst - buffer));
+  return !out.empty();
+}
+
 char32_t SjisCodePoint(unsigned char lead, unsigned char trail) {
   static std::mutex mutex;
   static iconv_t cd = iconv_open("UTF-32LE", "CP932");

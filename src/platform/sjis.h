@@ -11,6 +11,10 @@ inline bool IsSjisLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) ||
 // are replaced by '?' so that a broken name or message still reads.
 std::string SjisToUtf8(std::string_view sjis);
 std::string Utf8ToSjis(std::string_view utf8);
+// Converts UTF-8 text without replacements: false (out empty) when any character has no
+// Shift_JIS form or the bytes are not UTF-8. Used for typed text, which must be refused rather
+// than changed.
+bool Utf8CharToSjis(std::string_view utf8, std::string& out);
 // The Unicode code point of one Shift_JIS character (trail is ignored for a single-byte one);
 // 0 when it has none.
 char32_t SjisCodePoint(unsigned char lead, unsigned char trail);

@@ -12,4 +12,5 @@ struct DispatchState {
   int32_t english_mode = 0;        // english
   int32_t saving_on = 0;           // saveon / saveoff
   int32_t autosave_off = 0;        // autosaveoff
+  int32_t command_start = 0;       // offset of the command word being run (a choice shown again starts there)
 };

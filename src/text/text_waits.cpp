@@ -2,9 +2,11 @@
 
 #include "app/engine_state.h"
 #include "app/message_pump.h"
+#include "gfx/window_image.h"
 #include "save/system_action.h"
 #include "text/animation_tick.h"
 #include "text/history_view.h"
+#include "text/name_log_file.h"
 #include "text/wait_cursor.h"
 #include "sound/music_player.h"
 #include "sound/sound_channels.h"
@@ -81,7 +83,8 @@ TextWaitResult RunClickWait(EngineState& s, int32_t kind, int32_t x, int32_t y) 
     if (!globals_written && waited >= 1000) {
       globals_written = true;
       // TODO(save): the global variables and the read flags are written here, once a wait, so
-      // that a player who stops reading loses nothing.
+      // that a player who stops reading loses nothing; the name logs come after them.
+      StoreNameLogs(s);
     }
     if (w.auto_mode && AutoModeWaitOver(s, start)) break;
     if (w.auto_click && waited >= w.auto_click_time) break;
@@ -105,6 +108,9 @@ TextWaitResult RunClickWait(EngineState& s, int32_t kind, int32_t x, int32_t y) 
   }
 
   const bool given_up = WaitGivenUp(s) || ended_by_action;
+  // What the player asked for (the cursor gone, the page cleared, the next text) goes out as one
+  // frame at the next pump.
+  HoldPresentsUntilNextPump(s);
   if (!given_up) PlayWaitEndSound(s, kind);
   if (kind != 0) EndCursorWait(s);
   d.wait_kind = 0;

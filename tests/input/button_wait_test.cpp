@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"UpDownWithNoEligibleButtonDoNothing", "",
                  std::string(kButtonPicture) + "btn 1,0,0,20,20,0,0\nbtntime 400\nbtnwait %1\n",
                  "100 move 300 300\n150 key DOWN\n250 key UP\n", "%1=-2\n"}),
-    [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WaitCase>& p) { return std::string(p.param.name); });
 
 TEST(ButtonWait, BtnwaitClearsTheTableOnlyOnAButton) {
   // A click outside keeps the buttons for the next wait; a click on one empties the table,

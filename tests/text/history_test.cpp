@@ -270,10 +270,47 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HistoryViewLayout,
     testing::Values(LayoutCase{"Lines", "", "あい\nうえお\\", "#FFFF40あい\nうえお"},
                     LayoutCase{"Ruby", "rubyon\n", "か(漢字/かんじ)き\\", "#FFFF40か(漢字/かんじ)き"},
+                    LayoutCase{"Vertical", "", "tateyoko 1\nあいう\nえお\\", "tateyoko 1\n#FFFF40あいう\nえお"},
                     LayoutCase{"HistoryColour", "lookbackcolor #20C0FF\n", "さし\\", "#20C0FFさし"},
                     LayoutCase{"WrapsAtTheColumnCount", "setwindow 10,10,4,3,20,20,0,2,10,1,1,#333333,0,0,300,200\n",
                                "あいうえおかき\\", "#FFFF40あいうえおかき"}),
     [](const testing::TestParamInfo<LayoutCase>& p) { return std::string(p.param.name); });
+
+// With lookbacksp the buttons are two sprites: shown when their way exists, cell 1 while the
+// pointer is over them, hidden again when the view ends.
+TEST(HistoryView, SpriteButtons) {
+  std::vector<Rgba> up(16 * 8), down(16 * 8);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      up[static_cast<size_t>(y * 16 + x)] = x < 8 ? Rgba{255, 0, 0} : Rgba{0, 255, 0};
+      down[static_cast<size_t>(y * 16 + x)] = x < 8 ? Rgba{0, 0, 255} : Rgba{255, 255, 255};
+    }
+  const std::map<std::string, std::string> files{{"ub.bmp", MakeBmpFile(16, 8, up)},
+                                                 {"db.bmp", MakeBmpFile(16, 8, down)}};
+  const Box up_box{600, 10, 607, 17}, down_box{600, 440, 607, 447};
+  ShotRun r = RunWithShots("lsph 5,\":c/2,0,3;ub.bmp\",600,10\nlsph 6,\":c/2,0,3;db.bmp\",600,440\n"
+                           "resettimer\nあい\\\nうえ\\\nおか@\ngettimer %1\n",
+                           "lookbacksp 5,6\n", "300 click\n600 click\n1000 wheel 1\n1200 move 603 12\n1400 click\n"
+                           "1600 move 10 10\n1800 rclick\n2200 click\n",
+                           {900, 1100, 1300, 1500, 1700, 2000}, files);
+  ASSERT_EQ(r.run.exit_code, 0) << r.run.error;
+  const std::vector<RgbImage>& s = r.shots;
+  const RgbImage newest = Reference("#FFFF40うえ"), older = Reference("#FFFF40あい");
+  EXPECT_EQ(Differences(s[1], newest, {up_box}), 0);
+  // The sprites lie under the window, whose #999999 tint takes each byte to 153 / 255 of it.
+  const std::vector<uint8_t> red{153, 0, 0}, green{0, 153, 0}, blue{0, 0, 153};
+  EXPECT_TRUE(Filled(s[1], up_box, red));
+  EXPECT_EQ(Differences(s[2], newest, {up_box}), 0);
+  EXPECT_TRUE(Filled(s[2], up_box, green));  // hovered: cell 1
+  EXPECT_EQ(Differences(s[3], older, {down_box}), 0);
+  EXPECT_TRUE(Filled(s[3], down_box, blue));
+  EXPECT_EQ(Differences(s[4], s[3]), 0);
+  EXPECT_EQ(Differences(s[5], s[0]), 0);
+  EXPECT_EQ(r.run.state->sprites.first[5].visible, 0);
+  EXPECT_EQ(r.run.state->sprites.first[6].visible, 0);
+  EXPECT_GE(r.run.state->vars.num[1], 2200);
+  EXPECT_LE(r.run.state->vars.num[1], 2210);
+}
 
 TEST(HistoryView, WheelOverAnEmptyHistoryIsUsedUp) {
   // No page was committed: the wheel shows nothing and does not end the wait.

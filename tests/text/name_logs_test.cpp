@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/picture_fixtures.h"
+#include "platform/headless_backend.h"
 #include "support/engine_harness.h"
 #include "text/name_log_file.h"
 
@@ -92,6 +95,31 @@ TEST(NameLogFile, LogsAreKeptAcrossRuns) {
   ASSERT_EQ(run3.exit_code, 0) << run3.error;
   EXPECT_EQ(run3.state->vars.num[1], 0);
   EXPECT_EQ(run3.state->vars.num[2], 0);
+}
+
+// A click wait writes the logs once it has lasted a second, so that a player who stops there
+// (the run cut short by the time limit, which skips the end of the program) loses nothing.
+TEST(NameLogFile, AClickWaitWritesTheLogsAfterASecond) {
+  for (const int64_t wait_ms : {500, 1500}) {
+    TempFolder folder;
+    folder.Write("pic.bmp", MakeBmpFile(2, 2, Solid(2, 2, {1, 2, 3})));
+    EngineOptions options;
+    options.synthetic_glyphs = true;
+    options.max_time_ms = 20000;
+    GameRun probe = RunLinesIn(folder, "resettimer\n", "", options);
+    ASSERT_EQ(probe.exit_code, 0) << probe.error;
+    options.max_time_ms = static_cast<int64_t>(probe.state->waits.timer_base - kHeadlessClockStartMs) + wait_ms;
+    GameRun run = RunLinesIn(folder, "lsp 1,\"pic.bmp\",0,0\nあ@\n", "filelog\n", options);
+    EXPECT_EQ(run.exit_code, 3);
+    const std::string file = HostFileContents(folder.path + "/Morvflog.dat");
+    if (wait_ms < 1000) {
+      EXPECT_EQ(file, "<missing>");
+    } else {
+      // The engine's own pictures (wait cursors, history buttons) come through the same loader.
+      const std::vector<std::string> names = ParseNameLogFile(file);
+      EXPECT_NE(std::find(names.begin(), names.end(), "PIC.BMP"), names.end());
+    }
+  }
 }
 
 TEST(NameLogFile, FileLogRecordsOnlyWithFilelog) {

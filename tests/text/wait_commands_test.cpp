@@ -119,6 +119,27 @@ TEST(WaitsGiveUp, OnARestartRequest) {
   }
 }
 
+// The click that ends a page wait: the cursor taken away, the page cleared and the next text go
+// out as one frame at the next pump, not the cleared page at once and the text a refresh later.
+TEST(ClickWaits, TheNextTextReachesTheWindowInTheFrameAfterTheClick) {
+  TempFolder folder;
+  // Shift_JIS is written by the runner: a green square, a page wait, a blue square, then a timed
+  // wait shorter than a refresh interval and the end.
+  GameRun run = RunWithInput(folder, "textspeed 0\n#00FF00■\\\n#0000FF■\nwait 5\n", "100 click\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  const HeadlessFrame& frame = *HeadlessLastFrame(*run.state->platform);
+  auto has = [&](uint8_t b, uint8_t g, uint8_t r) {
+    for (int32_t y = 0; y < frame.height; ++y)
+      for (int32_t x = 0; x < frame.width; ++x) {
+        const uint8_t* p = frame.PixelAt(x, y);
+        if (p[0] == b && p[1] == g && p[2] == r) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(has(255, 0, 0));   // the blue square of the next page
+  EXPECT_FALSE(has(0, 255, 0));  // the green one of the page the click ended
+}
+
 TEST(ClickWaits, LrclickTellsLeftFromRightThroughGetret) {
   TempFolder folder;
   const std::string lines = "mov $1,\"x\"\nlrclick\ngetret %1\ngetret ?1[2]\nmov %2,?1[2]\ngetret $1\n";
