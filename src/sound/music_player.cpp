@@ -9,9 +9,15 @@
 #include "sound/sound_decode.h"
 #include "sound/sound_files.h"
 #include "sound/sound_output.h"
+#include "sound/sound_plugin.h"
 #include "text/text_waits.h"
 
 namespace {
+
+// The channel on which the plug-in plays music.
+int32_t PluginMusicChannel(const EngineState& s) {
+  return HasAllMusicPlugin(s) ? s.sound.plugin.music_channel : kLoopChannel;
+}
 
 void SetFading(EngineState& s, int32_t on) {
   SoundLock guard(s.sound.lock);
@@ -32,6 +38,11 @@ void ApplyMusicVolume(EngineState& s, int32_t a) {
   SoundLock guard(s.sound.lock);
   CatchUpSound(s);
   SoundState& st = s.sound;
+  if (st.plugin.music_via_plugin) {
+    st.music_attenuation = a;
+    st.plugin.volume(PluginMusicChannel(s), PluginLevel(a));
+    return;
+  }
   if (!st.voice_music) {
     st.music_attenuation = a;
     SetChannelAttenuation(s, kIntroChannel, a);
@@ -92,9 +103,38 @@ bool MusicIsPlaying(EngineState& s) {
   return s.sound.music_playing && s.sound.mixer.voices[kMusicVoice].playing;
 }
 
+// The music through the plug-in stops: the all-music kind fades it itself and moves its music to
+// the other of channels 198 and 199, so that the next music can start beside the fading one.
+void StopPluginMusic(EngineState& s, int32_t f) {
+  SoundState& st = s.sound;
+  SoundPlugin& p = st.plugin;
+  const int32_t channel = PluginMusicChannel(s);
+  if (HasAllMusicPlugin(s)) {
+    if (f != 0) p.fade(channel, PluginLevel(st.music_attenuation), -10000, f, 1);
+    else p.close(channel);
+    p.music_channel = p.music_channel == kLoopChannel ? kIntroChannel : kLoopChannel;
+  } else {
+    if (f != 0) {
+      const int32_t a = st.music_attenuation;
+      SetFading(s, 1);
+      RunSteppedFade(s, a, 100, a, std::max(f, 10 * (100 - a)),
+                     [&](int32_t level) { p.volume(channel, PluginLevel(level)); });
+      SetFading(s, 0);
+    }
+    p.close(channel);
+  }
+  p.music_via_plugin = 0;
+  st.music_loop = 0;
+  st.music_name.clear();
+}
+
 void StopMusic(EngineState& s) {
   SoundState& st = s.sound;
   st.loop_point_flag = 0;
+  if (st.plugin.music_via_plugin) {
+    StopPluginMusic(s, EffectiveFadeTime(s, st.music_fadeout_ms));
+    return;
+  }
   if (!st.music_playing) return;
   const int32_t f = EffectiveFadeTime(s, st.music_fadeout_ms);
   int32_t voice_music;
@@ -123,14 +163,59 @@ void StopMusic(EngineState& s) {
   }
 }
 
+namespace {
+
+// The music through the plug-in, when it takes the file (MP3 files always play built in with the
+// all-music kind). True when it does.
+bool StartPluginMusic(EngineState& s, const std::string& name, bool loop, double loop_point, int32_t f) {
+  SoundState& st = s.sound;
+  SoundPlugin& p = st.plugin;
+  if (!HasSoundPlugin(s)) return false;
+  if (HasAllMusicPlugin(s) && SoundFileExtension(name) == "mp3") return false;
+  const int32_t channel = PluginMusicChannel(s);
+  if (!OfferSoundToPlugin(s, channel, name)) return false;
+  p.music_via_plugin = 1;
+  st.voice_music = 0;
+  auto play = [&]() {
+    if (loop_point >= 0) p.play2(channel, loop_point);
+    else p.play(channel, loop ? 1 : 0);
+  };
+  const int32_t target = st.music_attenuation;
+  if (HasAllMusicPlugin(s)) {
+    if (f != 0) {
+      ApplyMusicVolume(s, target);
+      play();
+      p.fade(channel, -2500, PluginLevel(target), f, 0);
+    } else {
+      play();
+      ApplyMusicVolume(s, target);
+    }
+  } else if (f != 0) {
+    // The fade starts at its own first level, so nothing is heard louder than it.
+    p.volume(channel, PluginLevel(100));
+    play();
+    SetFading(s, 1);
+    RunSteppedFade(s, 100, target, target, f, [&](int32_t level) { ApplyMusicVolume(s, level); });
+    SetFading(s, 0);
+  } else {
+    ApplyMusicVolume(s, target);
+    play();
+  }
+  st.music_loop = loop ? 1 : 0;
+  return true;
+}
+
+}  // namespace
+
 void StartMusic(EngineState& s, const std::string& name, bool loop, double loop_point_seconds, bool voice) {
   SoundState& st = s.sound;
   StopMusic(s);
   st.music_loop = 0;
   if (name.empty()) return;
   st.music_name = name;
-  SharedPcm pcm = DecodeMusicFile(s, name);
   const int32_t f = EffectiveFadeTime(s, st.music_fadein_ms);
+  if (!voice && StartPluginMusic(s, name, loop, loop_point_seconds, f)) return;
+  SharedPcm pcm = DecodeMusicFile(s, name);
   {
     SoundLock guard(st.lock);
     CatchUpSound(s);
@@ -153,7 +238,11 @@ void StartMusic(EngineState& s, const std::string& name, bool loop, double loop_
     st.mixer.voices[kMusicVoice].attenuation = 100;
     StartVoice(st.mixer, kMusicVoice, loop, loop_start);
   }
-  const int32_t target = st.music_attenuation;
+  int32_t target;
+  {
+    SoundLock guard(st.lock);
+    target = st.music_attenuation;
+  }
   SetFading(s, 1);
   RunSteppedFade(s, 100, target, target, f, [&](int32_t level) { ApplyMusicVolume(s, level); });
   SetFading(s, 0);
@@ -225,8 +314,14 @@ void StopAllSound(EngineState& s, bool loops_too) {
   if (loops_too) {
     if (st.wave_loop) StopWave(s);
     SoundLock guard(st.lock);
-    for (int32_t c = 0; c < kSoundChannelCount; ++c)
-      if (st.bank.loop[c] && st.bank.playing[c]) UnloadChannel(s, c);
+    for (int32_t c = 0; c < kSoundChannelCount; ++c) {
+      if (IsPluginChannel(s, c)) {
+        // With the all-music plug-in every channel goes; otherwise the looping ones.
+        if (HasAllMusicPlugin(s) || st.bank.loop[c]) StopChannel(s, c);
+      } else if (st.bank.loop[c] && st.bank.playing[c]) {
+        UnloadChannel(s, c);
+      }
+    }
   }
   st.music_loop = 0;
   StopMusic(s);
@@ -239,5 +334,5 @@ bool VoicePlaying(EngineState& s) {
     CatchUpSound(s);
     if (s.sound.voice_music && s.sound.mixer.voices[kMusicVoice].playing) return true;
   }
-  return ChannelIsPlaying(s, kVoiceChannel);
+  return ChannelSounding(s, kVoiceChannel);
 }

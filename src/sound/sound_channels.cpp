@@ -1,5 +1,6 @@
 #include "sound/sound_channels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "sound/sound_decode.h"
 #include "sound/sound_files.h"
 #include "sound/sound_output.h"
+#include "sound/sound_plugin.h"
 #include "text/text_waits.h"
 
 void CheckSoundChannel(EngineState& s, int32_t channel) {
@@ -16,6 +18,7 @@ void CheckSoundChannel(EngineState& s, int32_t channel) {
 }
 
 bool LoadChannel(EngineState& s, int32_t c, SharedPcm sound) {
+  if (!InitialiseSoundDevice(s)) return false;
   SoundLock guard(s.sound.lock);
   CatchUpSound(s);
   SoundChannelBank& b = s.sound.bank;
@@ -66,6 +69,32 @@ void SetChannelAttenuation(EngineState& s, int32_t c, int32_t attenuation) {
   s.sound.mixer.voices[c].attenuation = attenuation;
 }
 
+bool IsPluginChannel(const EngineState& s, int32_t c) { return HasSoundPlugin(s) && s.sound.plugin.channel[c] != 0; }
+
+void StopChannel(EngineState& s, int32_t c) {
+  SoundPlugin& p = s.sound.plugin;
+  if (IsPluginChannel(s, c)) {
+    p.close(c);
+    p.channel[c] = 0;
+  }
+  UnloadChannel(s, c);
+}
+
+bool ChannelSounding(EngineState& s, int32_t c) {
+  if (IsPluginChannel(s, c)) return s.sound.plugin.is_playing(c) != 0;
+  return ChannelIsPlaying(s, c);
+}
+
+void SetChannelLevel(EngineState& s, int32_t c, int32_t attenuation) {
+  if (HasAllMusicPlugin(s) || IsPluginChannel(s, c)) {
+    SoundLock guard(s.sound.lock);
+    s.sound.bank.attenuation[c] = attenuation;
+    s.sound.plugin.volume(c, PluginLevel(attenuation));
+    return;
+  }
+  SetChannelAttenuation(s, c, attenuation);
+}
+
 bool SoundStartRefused(EngineState& s) {
   if (!s.menu.sound_effects_enabled) return true;
   return SkipActive(s) && !s.sound.play_during_skip;
@@ -100,14 +129,44 @@ SharedPcm DecodeForChannel(EngineState& s, const std::string& name, bool& ok) {
 
 }  // namespace
 
+// A voice on channel 0 through the plug-in lowers the music by 10 dB in bgm-down mode; the
+// housekeeping gives it back when the voice ends.
+void LowerMusicForVoice(EngineState& s) {
+  SoundState& st = s.sound;
+  const int32_t a = st.music_attenuation;
+  st.plugin.music_lowered = 1;
+  if (st.plugin.music_via_plugin) {
+    const int32_t level = a >= 100 ? -10000 : std::max(-25 * a - 1000, -10000);
+    st.plugin.volume(HasAllMusicPlugin(s) ? st.plugin.music_channel : kLoopChannel, level);
+  } else {
+    SoundLock guard(st.lock);
+    CatchUpSound(s);
+    st.mixer.voices[kMusicVoice].attenuation = std::min(a + 40, 100);
+  }
+}
+
 void StartChannelSound(EngineState& s, int32_t c, const std::string& text, bool loop, bool play) {
   CheckSoundChannel(s, c);
-  UnloadChannel(s, c);
+  StopChannel(s, c);
   if (text.empty() || SoundStartRefused(s)) return;
   double loop_point = -1;
   std::string name = text;
   if (play && !SplitLoopPoint(text, loop_point, name)) return;
   if (name.empty()) return;
+  if (HasSoundPlugin(s)) {
+    SoundPlugin& p = s.sound.plugin;
+    if (OfferSoundToPlugin(s, c, name)) {
+      p.channel[c] = 1;
+      s.sound.bank.loop[c] = loop || loop_point >= 0 ? 1 : 0;
+      if (!play) return;
+      if (loop_point >= 0) p.play2(c, loop_point);
+      else p.play(c, loop ? 1 : 0);
+      if (c == kVoiceChannel && s.sound.bgm_down_mode) LowerMusicForVoice(s);
+      p.volume(c, PluginLevel(c == kVoiceChannel ? s.sound.voice_attenuation : s.sound.effect_attenuation));
+      return;
+    }
+    p.channel[c] = 0;
+  }
   bool ok = false;
   SharedPcm pcm = DecodeForChannel(s, name, ok);
   if (!ok || !LoadChannel(s, c, std::move(pcm))) return;
@@ -119,6 +178,13 @@ void StartChannelSound(EngineState& s, int32_t c, const std::string& text, bool 
 
 void PlayLoadedChannel(EngineState& s, int32_t c, bool loop) {
   CheckSoundChannel(s, c);
+  if (IsPluginChannel(s, c)) {
+    SoundPlugin& p = s.sound.plugin;
+    s.sound.bank.loop[c] = loop ? 1 : 0;
+    p.volume(c, PluginLevel(c == kVoiceChannel ? s.sound.voice_attenuation : s.sound.effect_attenuation));
+    p.play(c, loop ? 1 : 0);
+    return;
+  }
   PlayChannel(s, c, loop);
 }
 
@@ -161,10 +227,17 @@ void StopLoopMusic(EngineState& s) {
       SoundLock guard(st.lock);
       active = st.loop_music_state == 2 ? kLoopChannel : kIntroChannel;
     }
-    const int32_t a = st.music_attenuation;
-    st.fading = 1;
+    int32_t a;
+    {
+      SoundLock guard(st.lock);
+      a = st.music_attenuation;
+      st.fading = 1;
+    }
     RunSteppedFade(s, a, 100, a, f, [&](int32_t level) { SetChannelAttenuation(s, active, level); });
-    st.fading = 0;
+    {
+      SoundLock guard(st.lock);
+      st.fading = 0;
+    }
     SetChannelAttenuation(s, active, a);
   }
   SoundLock guard(st.lock);

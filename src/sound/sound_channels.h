@@ -27,6 +27,14 @@ void PlayChannel(EngineState& s, int32_t channel, bool loop, int64_t loop_start_
 // channel never counts as playing.
 bool ChannelIsPlaying(EngineState& s, int32_t channel);
 void UnloadChannel(EngineState& s, int32_t channel);
+bool IsPluginChannel(const EngineState& s, int32_t channel);
+// dwavestop: a plug-in channel is closed, a built-in one unloaded.
+void StopChannel(EngineState& s, int32_t channel);
+// Whether the channel's sound still plays, asking the plug-in for a plug-in channel.
+bool ChannelSounding(EngineState& s, int32_t channel);
+// The level of a channel, given as an attenuation: the plug-in's Volume for a plug-in channel
+// (every channel with the all-music plug-in), else the built-in channel's attenuation.
+void SetChannelLevel(EngineState& s, int32_t channel, int32_t attenuation);
 void SetChannelAttenuation(EngineState& s, int32_t channel, int32_t attenuation);
 
 // Whether a sound about to start on the wave player or a channel is refused: sound effects are

@@ -15,6 +15,7 @@
 #include "sound/sound_channels.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_output.h"
+#include "sound/sound_plugin.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void cmd_dwaveloop(EngineState& s) {
 void cmd_dwaveload(EngineState& s) { ChannelStart(s, false, false); }
 void cmd_dwaveplay(EngineState& s) { PlayLoadedChannel(s, ReadChannel(s), false); }
 void cmd_dwaveplayloop(EngineState& s) { PlayLoadedChannel(s, ReadChannel(s), true); }
-void cmd_dwavestop(EngineState& s) { UnloadChannel(s, ReadChannel(s)); }
+void cmd_dwavestop(EngineState& s) { StopChannel(s, ReadChannel(s)); }
 
 void cmd_stop(EngineState& s) {
   s.sound.midi_name.clear();
@@ -131,14 +132,14 @@ void cmd_voicevol(EngineState& s) {
   const int32_t v = ReadVolume(s);
   SoundLock guard(s.sound.lock);
   s.sound.voice_attenuation = 100 - v;
-  SetChannelAttenuation(s, kVoiceChannel, 100 - v);
+  SetChannelLevel(s, kVoiceChannel, 100 - v);
 }
 
 void SetEffectLevel(EngineState& s, int32_t last_channel) {
   const int32_t v = ReadVolume(s);
   SoundLock guard(s.sound.lock);
   s.sound.effect_attenuation = 100 - v;
-  for (int32_t c = 1; c <= last_channel; ++c) SetChannelAttenuation(s, c, 100 - v);
+  for (int32_t c = 1; c <= last_channel; ++c) SetChannelLevel(s, c, 100 - v);
 }
 
 void cmd_sevol(EngineState& s) { SetEffectLevel(s, kLastEffectChannel); }
@@ -158,10 +159,14 @@ void cmd_chvol(EngineState& s) {
   ExpectComma(s);
   const int32_t v = ReadExpression(s);
   if (v == -1) {
-    UnloadChannel(s, c);
+    StopChannel(s, c);
     return;
   }
   if (v < 0 || v > 100) return;
+  if (HasAllMusicPlugin(s) || IsPluginChannel(s, c)) {
+    s.sound.plugin.volume(c, v == 0 ? -10000 : 25 * v - 2500);
+    return;
+  }
   SetChannelAttenuation(s, c, 100 - v);
 }
 
@@ -186,8 +191,8 @@ void cmd_bgmdownmode(EngineState& s) {
   s.sound.bgm_down_mode = mode;
 }
 void cmd_mode_wave_demo(EngineState& s) { s.sound.play_during_skip = 1; }
-// The sound device is opened at start-up; there is nothing left to do.
-void cmd_dsound(EngineState&) {}
+// The sound device is opened at start-up; this tries again when that failed.
+void cmd_dsound(EngineState& s) { InitialiseSoundDevice(s); }
 void cmd_delbgmvol(EngineState& s) { s.sound.bgm_volume_removed = 1; }
 void cmd_nodv(EngineState& s) { s.sound.quiet_channels = 1; }
 void cmd_voltest(EngineState&) {}

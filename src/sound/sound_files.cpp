@@ -13,6 +13,7 @@
 #include "platform/temp_folder.h"
 #include "sound/resample.h"
 #include "sound/sound_decode.h"
+#include "sound/sound_plugin.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ bool DecodeChannelSound(EngineState& s, const std::string& bytes, PcmSound& out)
   auto open = reinterpret_cast<OggOpenEntry>(DllCacheResolve(s.dlls, "oggdec.dll", "OggOpen"));
   auto decode = reinterpret_cast<OggDecodeEntry>(DllCacheResolve(s.dlls, "oggdec.dll", "OggDecode"));
   auto close = reinterpret_cast<OggCloseEntry>(DllCacheResolve(s.dlls, "oggdec.dll", "OggClose"));
-  if (!open || !decode || !close) FatalErrorf(s, "エラー", "oggdec.dllがありません。");
+  // The decoder module is loaded only when the game has no sound plug-in.
+  if (!open || !decode || !close || HasSoundPlugin(s)) FatalErrorf(s, "エラー", "oggdec.dllがありません。");
   // The module reads a file: the sound is handed to it through one of its own.
   const std::string path = UniqueTempPath(s, "ogg");
   int16_t channels = 0;

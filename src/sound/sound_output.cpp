@@ -58,21 +58,33 @@ void ServiceThreadMain(EngineState* s) {
 
 int64_t FrameAtMs(int64_t ms) { return ms * 441 / 10; }
 
-void OpenSoundOutput(EngineState& s) {
+bool InitialiseSoundDevice(EngineState& s) {
   SoundState& st = s.sound;
-  st.recording_on = !s.options.audio_out_path.empty();
+  if (st.bank.initialised) return true;
+  if (!s.platform) return false;
   if (s.platform->IsHeadless()) {
     st.bank.initialised = 1;
-    return;
+    return true;
   }
   std::string error;
   st.device = s.platform->OpenAudioDevice(&RenderForDevice, &s, &error);
   if (!st.device) {
-    std::fprintf(stderr, "morvane: no sound: %s\n", error.c_str());
-    return;
+    if (!st.device_failure_reported) std::fprintf(stderr, "morvane: no sound: %s\n", error.c_str());
+    st.device_failure_reported = true;
+    return false;
   }
+  SoundLock guard(st.lock);
   st.bank.initialised = 1;
   st.device->SetRunning(true);
+  return true;
+}
+
+void OpenSoundOutput(EngineState& s) {
+  SoundState& st = s.sound;
+  st.recording_on = !s.options.audio_out_path.empty();
+  InitialiseSoundDevice(s);
+  // The device first, then the game's sound plug-in, which is told the device's format.
+  ProbeSoundPlugin(s);
 }
 
 void CatchUpSound(EngineState& s) {

@@ -14,6 +14,9 @@ using SoundLock = std::lock_guard<std::recursive_mutex>;
 
 // At start-up, after the main window exists: the device (or the headless clock) and the recording.
 void OpenSoundOutput(EngineState& s);
+// The device, when there is none yet (a failed start-up is tried again by dsound and by every
+// load). False while there is no device: sounds then play silently, not at all.
+bool InitialiseSoundDevice(EngineState& s);
 // Headless: mixes up to the virtual time now, running the service passes that fall due on the
 // way. Called with the sound lock held before any sound state is read or changed. Does nothing in
 // a window.

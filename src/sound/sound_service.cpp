@@ -6,6 +6,7 @@
 #include "sound/music_player.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_output.h"
+#include "sound/sound_plugin.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ int32_t DuckingPass(EngineState& s, uint32_t now) {
 
 int32_t RunSoundServicePass(EngineState& s, uint32_t now) {
   SoundState& st = s.sound;
-  if (st.bgm_down_mode && !s.run.quitting) return DuckingPass(s, now);
+  // With a sound plug-in, a voice lowers the music when it starts instead (sound_channels.cpp).
+  if (st.bgm_down_mode && !st.closing && !HasSoundPlugin(s)) return DuckingPass(s, now);
   if (st.loop_music_state == 1) {
     SoundChannelBank& b = st.bank;
     if (b.initialised && b.playing[kIntroChannel] && !b.loop[kIntroChannel]) {
@@ -49,6 +51,11 @@ void RunSoundHousekeeping(EngineState& s) {
   SoundState& st = s.sound;
   SoundLock guard(st.lock);
   CatchUpSound(s);
+  // The music lowered under a plug-in voice comes back when the voice has ended.
+  if (st.plugin.music_lowered && HasSoundPlugin(s) && !st.plugin.is_playing(kVoiceChannel)) {
+    st.plugin.music_lowered = 0;
+    ApplyMusicVolume(s, st.music_attenuation);
+  }
   for (int32_t c = 0; c <= kLastEffectChannel; ++c)
     if (st.bank.playing[c] && !st.bank.loop[c]) ChannelIsPlaying(s, c);
   // A finished mv voice gives the music player back to the music.

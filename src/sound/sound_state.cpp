@@ -3,6 +3,7 @@
 #include "app/engine_state.h"
 #include "sound/music_player.h"
 #include "sound/sound_output.h"
+#include "sound/sound_plugin.h"
 
 namespace {
 
@@ -45,8 +46,13 @@ void StartSoundForExecution(EngineState& s) {
 
 void StopSoundAtEnd(EngineState& s) {
   if (!s.platform) return;
+  {
+    SoundLock guard(s.sound.lock);
+    s.sound.closing = true;
+  }
   s.sound.music_fadein_ms = 0;
   s.sound.music_fadeout_ms = 0;
   StopAllSound(s, true);
   ReleaseSound(s);
+  FinalizeSoundPlugin(s);
 }

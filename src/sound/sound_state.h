@@ -11,6 +11,7 @@
 #include "platform/audio_device.h"
 #include "sound/midi_synth.h"
 #include "sound/mixer.h"
+#include "sound/sound_plugin.h"
 
 // The 200 numbered channels. Each holds one whole decoded sound (the mixer voice of the same
 // number); `playing` is set from a play until the channel is found finished or unloaded.
@@ -62,12 +63,14 @@ struct SoundState {
 
   SoundChannelBank bank;
   Mixer mixer;
+  SoundPlugin plugin;
 
   // Guards the mixer, the bank and every field the service work shares with the main thread.
   std::recursive_mutex lock;
 
   // Output: the device of a window run, or the headless rendering on the virtual clock.
   std::unique_ptr<AudioDevice> device;
+  bool device_failure_reported = false;
   int64_t rendered_frames = 0;     // headless: frames mixed so far
   int64_t next_service_ms = 0;     // headless: virtual time of the next service pass
   bool catching_up = false;        // headless: a catch-up runs (the service passes it runs call back)
@@ -78,6 +81,7 @@ struct SoundState {
   std::thread service_thread;
   bool service_started = false;
   bool service_stop = false;       // under lock
+  bool closing = false;            // under lock: the program is ending (no more ducking)
 
   MidiSynthHandle midi_synth;      // made on the first MIDI start
   int32_t temp_counter = 0;        // unique names of converted files

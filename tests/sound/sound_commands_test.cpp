@@ -9,6 +9,7 @@
 #include "sound/sound_output.h"
 #include "sound/sound_service.h"
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "sound/sound_test_support.h"
 
 namespace {
@@ -80,11 +81,15 @@ struct SoundDesk {
     StartSoundService(s);
   }
   void Sleep(uint32_t ms) { s.platform->SleepMs(ms); }
+  void Write(const std::string& name, const std::string& bytes) {
+    folder.Write(name, bytes);
+    InvalidateDirectoryCache();
+  }
 };
 
 TEST(SoundCommands, HousekeepingFreesFinishedChannelsUpTo197) {
   SoundDesk d;
-  d.folder.Write("a.wav", PatternWav(441, 1));
+  d.Write("a.wav", PatternWav(441, 1));
   for (int32_t c : {3, 197, 198}) StartChannelSound(d.s, c, "a.wav", false);
   StartChannelSound(d.s, 4, "a.wav", true);
   d.Sleep(100);
@@ -102,7 +107,7 @@ TEST(SoundCommands, HousekeepingFreesFinishedChannelsUpTo197) {
 
 TEST(SoundCommands, APlayedChannelCountsAsPlayingUntilItEnds) {
   SoundDesk d;
-  d.folder.Write("a.wav", PatternWav(4410, 1));
+  d.Write("a.wav", PatternWav(4410, 1));
   StartChannelSound(d.s, 0, "a.wav", false);
   d.Sleep(99);
   EXPECT_TRUE(ChannelIsPlaying(d.s, 0));

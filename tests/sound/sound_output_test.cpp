@@ -96,6 +96,7 @@ TEST(SoundOutput, LevelsScaleEachChannelByTheGainTable) {
       {"sevol 50\nchvol 7,90\ndwave 7,\"a.wav\"\n", 50},  // a start gives the effect level again
       {"dwaveload 7,\"a.wav\"\nchvol 7,90\ndwaveplay 7\n", 0},
       {"sevol 1\ndwave 7,\"a.wav\"\n", 99},
+      {"sevol 50\ndwave 7,\"a.wav\"\nchvol 7,150\n", 50},  // refused: the old level stays
       {"dwave 198,\"a.wav\"\n", 60, "defsevol 40\n"},
       {"sevol 40\ndwave 198,\"a.wav\"\n", 0},           // sevol leaves 198 and 199 alone
   };

@@ -70,6 +70,8 @@ MidiSynth* NewMidiSynth(std::string* error) {
     return nullptr;
   }
   fluid_settings_setnum(m->settings, "synth.sample-rate", kAudioRate);
+  // Louder than the synthesizer's cautious default (0.2), nearer the level of a wave file.
+  fluid_settings_setnum(m->settings, "synth.gain", 0.8);
   fluid_settings_setstr(m->settings, "player.timing-source", "sample");
   fluid_settings_setint(m->settings, "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(m->settings, "synth.cpu-cores", 1);
