@@ -73,7 +73,7 @@ int32_t OggDecode(void* destination, int32_t bytes) {
   if (!destination || bytes <= 0) return 0;
   const size_t total = m.samples.size() * 2;
   const size_t n = std::min<size_t>(static_cast<size_t>(bytes), total - m.read);
-  std::memcpy(destination, reinterpret_cast<const uint8_t*>(m.samples.data()) + m.read, n);
+  if (n > 0) std::memcpy(destination, reinterpret_cast<const uint8_t*>(m.samples.data()) + m.read, n);
   m.read += n;
   return static_cast<int32_t>(n);
 }

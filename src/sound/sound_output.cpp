@@ -73,8 +73,12 @@ bool InitialiseSoundDevice(EngineState& s) {
     st.device_failure_reported = true;
     return false;
   }
-  SoundLock guard(st.lock);
-  st.bank.initialised = 1;
+  {
+    SoundLock guard(st.lock);
+    st.bank.initialised = 1;
+  }
+  // Outside the sound lock: starting the device takes the device's own lock, which its callback
+  // holds while it waits for the sound lock.
   st.device->SetRunning(true);
   return true;
 }

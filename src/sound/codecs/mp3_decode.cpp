@@ -34,9 +34,11 @@ bool DecodeMp3Bytes(const std::string& bytes, std::vector<int16_t>& out) {
       rate = new_rate;
       channels = new_channels;
     }
-    const size_t old = s16.size();
-    s16.resize(old + done / 2);
-    std::memcpy(s16.data() + old, buffer.data(), (done / 2) * 2);
+    if (done >= 2) {
+      const size_t old = s16.size();
+      s16.resize(old + done / 2);
+      std::memcpy(s16.data() + old, buffer.data(), (done / 2) * 2);
+    }
     if (r == MPG123_NEED_MORE || r == MPG123_DONE) break;
     if (r != MPG123_OK && r != MPG123_NEW_FORMAT) break;
   }
