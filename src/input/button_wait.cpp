@@ -7,6 +7,7 @@
 #include "gfx/window_image.h"
 #include "input/button_hover.h"
 #include "input/button_table.h"
+#include "input/clipboard_copy.h"
 #include "text/animation_tick.h"
 #include "text/history_log.h"
 #include "text/text_waits.h"
@@ -36,6 +37,7 @@ struct ButtonWaitRun {
   bool enter_seen_up = false;
   bool space_down = false, escape_down = false;
   bool arrow_moved = false;
+  bool copy_keys_down = false;  // Shift+C held at the last look
   bool timed_out = false;
   uint32_t last_arrow_ms = 0;
 };
@@ -147,7 +149,10 @@ int32_t ReadKeys(ButtonWaitRun& r) {
       MovePointerToButton(r, ButtonKeyDown(s, kVkUp) ? -1 : 1);
     }
   }
-  // TODO(input): Shift+C copies the current history page to the clipboard, once the platform has one.
+  // Shift+C copies the page to the clipboard, once a press.
+  const bool copy_keys = ButtonKeyDown(s, kVkShift) && ButtonKeyDown(s, 'C');
+  if (copy_keys && !r.copy_keys_down) CopyHistoryPageToClipboard(s);
+  r.copy_keys_down = copy_keys;
   std::vector<KeyCode> keys;
   if (k.page || k.page_up) keys.push_back({kVkPrior, -12});
   if (k.page) keys.push_back({kVkNext, -13});
@@ -283,8 +288,7 @@ int32_t Loop(ButtonWaitRun& r) {
 }  // namespace
 
 bool ButtonKeyDown(EngineState& s, int32_t vk) {
-  // TODO(input): only while the main window is in front.
-  return s.platform->IsKeyDown(vk);
+  return s.platform->IsForeground() && s.platform->IsKeyDown(vk);
 }
 
 int32_t RunButtonWait(EngineState& s, ButtonWaitMode mode) {

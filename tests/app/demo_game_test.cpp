@@ -88,6 +88,22 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
 
 namespace {
 
+TEST(DemoGame, HisNameIsTypedInTheField) {
+  // The field opens once the title scene is in; the player erases the name it holds, types
+  // another and presses Enter.
+  TempFolder input;
+  EngineOptions options;
+  GiveInput(input, options, "3600 key BACK\n3650 text 湊\n3700 key RETURN\n" + DemoPlayer());
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  EXPECT_EQ(Utf8Of(run.state->vars.str[10]), "湊");
+  EXPECT_NE(Utf8Of(run.state->history.pages[0]).find("【湊】"), std::string::npos);
+  // A player who only clicks keeps the name the field starts with.
+  GameRun clicking = RunDemo();
+  EXPECT_EQ(Utf8Of(clicking.state->vars.str[10]), "蓮");
+  EXPECT_NE(Utf8Of(clicking.state->history.pages[0]).find("おはよう、蓮。"), std::string::npos);
+}
+
 TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
   GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
