@@ -27,6 +27,7 @@
 #include "input/choice_state.h"
 #include "archive/archive_state.h"
 #include "platform/backend.h"
+#include "save/read_marks.h"
 #include "save/system_menu_state.h"
 #include "script/call_stack.h"
 #include "script/csv_file.h"
@@ -108,6 +109,7 @@ struct EngineState {
   ProgramLaunch launch;
   RandomGenerator random;
   CdAudioState cd_audio;
+  ReadMarks read_marks;         // which script text has been read (no reset: kept for the process)
 
   FatalReport last_error;
 };

@@ -10,6 +10,7 @@
 #include "app/window_chrome.h"
 #include "app/window_modes.h"
 #include "platform/sjis.h"
+#include "save/read_marks.h"
 
 namespace {
 
@@ -40,10 +41,9 @@ void SetTextSpeedChoice(EngineState& s, int32_t index) {
 }  // namespace
 
 void StartSkipMode(EngineState& s) {
-  // Read-skip mode keeps skip mode from starting on unread text; until read marks exist no
-  // position counts as unread.
-  // TODO(save): with read-skip mode on and the read-flag table present, refuse when the current
-  // position is unread.
+  // Read-skip mode keeps skip mode from starting on text not read before (without read marks
+  // nothing counts as unread).
+  if (s.waits.read_skip_only && !s.read_marks.bits.empty() && !s.read_marks.current_read) return;
   s.waits.skip_mode = 1;
 }
 

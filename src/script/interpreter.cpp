@@ -7,6 +7,7 @@
 #include "app/run_loop.h"
 #include "input/traps.h"
 #include "platform/sjis.h"
+#include "save/read_marks.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
 #include "script/labels.h"
@@ -173,6 +174,7 @@ void InterpreterLoop(EngineState& s, int define_mode) {
     char* p = s.script.bytes.data();
     int32_t& cur = s.script.cursor;
     unsigned char c = static_cast<unsigned char>(p[cur]);
+    if (!s.read_marks.bits.empty()) NoteStatementRead(s, cur);
     switch (c) {
       case 0:
         FatalErrorf(s, "スクリプトエラー", "ファイルの終端に達しました。");

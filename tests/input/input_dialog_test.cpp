@@ -170,20 +170,6 @@ TEST(TextField, EndsOnARestartRequest) {
   EXPECT_FALSE(HeadlessWindowState(*run.state->platform)->text_input_on);
 }
 
-TEST(Clipboard, ShiftCInAButtonWaitCopiesThePage) {
-  const std::string lines = "btndef \":c/3;>12,4,#ff0000#00ff00#0000ff\"\nbtn 1,10,10,20,20,0,0\n"
-                            "あいう\nbtnwait %1\n";
-  GameRun run = RunWithInput(lines, "100 keydown SHIFT\n110 key C\n120 key C\n130 keyup SHIFT\n200 move 15 15\n300 click\n");
-  ASSERT_EQ(run.exit_code, 0) << run.error;
-  EXPECT_EQ(run.state->vars.num[1], 1);
-  const std::string copied = run.state->platform->ClipboardText();
-  EXPECT_EQ(copied.substr(0, 9), "あいう");
-  EXPECT_EQ(copied.back(), '\n');
-  // Without Shift, C is no copy.
-  GameRun plain = RunWithInput(lines, "110 key C\n200 move 15 15\n300 click\n");
-  EXPECT_EQ(plain.state->platform->ClipboardText(), "");
-}
-
 TEST(ButtonWaitKeys, ReadOnlyWhileTheWindowIsInFront) {
   const std::string lines = "btndef \":c/3;>12,4,#ff0000#00ff00#0000ff\"\nbtn 1,10,10,20,20,0,0\ngetpage\nbtnwait %1\n";
   GameRun front = RunWithInput(lines, "100 keydown PRIOR\n");

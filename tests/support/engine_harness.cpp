@@ -56,7 +56,8 @@ InFolder::~InFolder() {
   InvalidateDirectoryCache();
 }
 
-GameRun RunGameFolder(const std::string& folder, EngineOptions options) {
+GameRun RunGameFolder(const std::string& folder, EngineOptions options,
+                      const std::function<void(EngineState&)>& prepare) {
   char cwd[4096];
   std::string previous = getcwd(cwd, sizeof cwd) ? cwd : "/";
   GameRun run;
@@ -68,6 +69,7 @@ GameRun RunGameFolder(const std::string& folder, EngineOptions options) {
   // run locks its game folder; each test run holds a lock file of its own instead.
   TempFolder lock_folder;
   if (options.lock_path.empty()) options.lock_path = lock_folder.path + "/instance.lock";
+  if (prepare) prepare(*run.state);
   run.exit_code = RunEngine(options, *run.state);
   run.dump = FormatStateDump(*run.state);
   if (!run.state->last_error.caption.empty()) {

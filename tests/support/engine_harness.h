@@ -1,6 +1,7 @@
 #pragma once
 // Test harnesses: a script held in memory for scanner and expression tests, and a game folder
 // run headless in-process.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,8 +64,11 @@ GameRun RunGame(const std::map<std::string, std::string>& files, EngineOptions o
 // The input of a player who clicks every every_ms milliseconds from the first, `clicks` times:
 // enough to read through the texts of a test.
 std::string ClickingPlayer(int32_t clicks = 300, int32_t every_ms = 50);
-// Runs a game folder that already exists.
-GameRun RunGameFolder(const std::string& folder, EngineOptions options = {});
+// Runs a game folder that already exists; prepare, when given, is called on the fresh state
+// before the run (for state the engine keeps across resets, as a plug-in or an earlier run of
+// the process would leave it).
+GameRun RunGameFolder(const std::string& folder, EngineOptions options = {},
+                      const std::function<void(EngineState&)>& prepare = {});
 // Writes a game of the given lines (UTF-8) after *start, followed by end, into folder's 0.txt
 // and runs it there; files the test put into the folder stay beside it.
 GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std::string& define_lines = "",
