@@ -7,6 +7,7 @@
 #include "gfx/window_image.h"
 #include "input/button_hover.h"
 #include "input/button_table.h"
+#include "platform/sjis.h"
 #include "text/animation_tick.h"
 #include "text/history_log.h"
 #include "text/text_waits.h"
@@ -37,6 +38,7 @@ struct ButtonWaitRun {
   bool space_down = false, escape_down = false;
   bool arrow_moved = false;
   bool timed_out = false;
+  bool clipboard_copied = false;  // Shift+C copies once a press
   uint32_t last_arrow_ms = 0;
 };
 
@@ -147,7 +149,12 @@ int32_t ReadKeys(ButtonWaitRun& r) {
       MovePointerToButton(r, ButtonKeyDown(s, kVkUp) ? -1 : 1);
     }
   }
-  // TODO(input): Shift+C copies the current history page to the clipboard, once the platform has one.
+  if (ButtonKeyDown(s, kVkShift) && ButtonKeyDown(s, 'C')) {
+    if (!r.clipboard_copied) s.platform->SetClipboardText(SjisToUtf8(s.history.current + "\n"));
+    r.clipboard_copied = true;
+  } else {
+    r.clipboard_copied = false;
+  }
   std::vector<KeyCode> keys;
   if (k.page || k.page_up) keys.push_back({kVkPrior, -12});
   if (k.page) keys.push_back({kVkNext, -13});
@@ -282,10 +289,7 @@ int32_t Loop(ButtonWaitRun& r) {
 
 }  // namespace
 
-bool ButtonKeyDown(EngineState& s, int32_t vk) {
-  // TODO(input): only while the main window is in front.
-  return s.platform->IsKeyDown(vk);
-}
+bool ButtonKeyDown(EngineState& s, int32_t vk) { return s.platform->IsForeground() && s.platform->IsKeyDown(vk); }
 
 int32_t RunButtonWait(EngineState& s, ButtonWaitMode mode) {
   ButtonWaitRun r{s, mode};

@@ -3,12 +3,30 @@
 #include <algorithm>
 
 #include "app/engine_state.h"
+#include "platform/sjis.h"
+
+namespace {
+
+// The longest front of the bytes that fits in `room` without splitting a two-byte character, so
+// that a full page or tag never ends in a lone lead byte.
+size_t WholeCharacters(std::string_view bytes, size_t room) {
+  if (bytes.size() <= room) return bytes.size();
+  size_t n = 0;
+  while (n < room) {
+    const size_t step = IsSjisLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
+    if (n + step > room) break;
+    n += step;
+  }
+  return n;
+}
+
+}  // namespace
 
 void AppendHistory(EngineState& s, std::string_view bytes) {
   HistoryLog& h = s.history;
   if (!h.recording) return;
   const size_t room = kMaxHistoryPageBytes - std::min(kMaxHistoryPageBytes, h.current.size());
-  h.current.append(bytes.substr(0, std::min(room, bytes.size())));
+  h.current.append(bytes.substr(0, WholeCharacters(bytes, room)));
   h.committed = 0;
 }
 
@@ -31,7 +49,7 @@ void CommitHistoryPage(EngineState& s) {
 
 void SetHistoryTag(EngineState& s, std::string_view tag) {
   HistoryLog& h = s.history;
-  h.current_tag.assign(tag.substr(0, std::min(tag.size(), kMaxHistoryTagBytes)));
+  h.current_tag.assign(tag.substr(0, WholeCharacters(tag, kMaxHistoryTagBytes)));
   h.tag_set = 1;
   h.committed = 0;
 }

@@ -128,3 +128,32 @@ TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player of DemoPlayer with the pointer resting at (x, y) from before the title menu.
+GameRun RunDemoWithPointerAt(int32_t x, int32_t y) {
+  TempFolder input;
+  EngineOptions options;
+  GiveInput(input, options, "3500 move " + std::to_string(x) + " " + std::to_string(y) + "\n" + DemoPlayer());
+  return RunDemo(std::move(options));
+}
+
+TEST(DemoGame, TitleMenuAndTheChoiceBranch) {
+  // Beside the title buttons and on "空を見る" (the second choice button, at 300, 420): the story
+  // starts, and the choice takes the sky's line.
+  GameRun sky = RunDemoWithPointerAt(330, 430);
+  ASSERT_EQ(sky.exit_code, 0) << sky.error_text;
+  EXPECT_NE(sky.dump.find("%31=2\n"), std::string::npos) << sky.dump;
+  bool sky_line = false;
+  for (const std::string& page : sky.state->history.pages) sky_line |= Utf8Of(page).find("空も") != std::string::npos;
+  EXPECT_TRUE(sky_line);
+  // On "おわる" (at 490, 520): the demo ends at its title.
+  GameRun ended = RunDemoWithPointerAt(500, 530);
+  ASSERT_EQ(ended.exit_code, 0) << ended.error_text;
+  EXPECT_NE(ended.dump.find("%30=2\n"), std::string::npos) << ended.dump;
+  EXPECT_TRUE(ended.state->history.pages.empty());
+  EXPECT_TRUE(ended.state->history.current.empty());
+}
+
+}  // namespace

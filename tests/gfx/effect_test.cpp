@@ -325,6 +325,35 @@ TEST(EffectCommands, SettingsCommands) {
   EXPECT_EQ(fresh.state->effects.pause_ms, 30);
 }
 
+// The text window comes and goes through the window effect: vertical blinds bring its tint in
+// 16 columns apart, one column more every 1/16 of the duration (100 ms coming, 200 ms going, a
+// little after 2100 ms when the first character is up); part-way screenshots show them.
+TEST(EffectCommands, WindowEffectBringsTheTextWindowInAndTakesItAway) {
+  TempFolder out;
+  EngineOptions options;
+  // The script starts 500 ms into the run; each part-way frame is taken in the middle of a step.
+  options.screenshots_at = {{500 + 250, out.path + "/coming.png"}, {2150 + 500, out.path + "/going.png"}};
+  options.screenshot_path = out.path + "/end.png";
+  GameRun run = RunGame({{"0.txt", GameScript("setwindow 40,392,20,2,26,26,0,14,30,1,1,#555577,20,380,619,469\n",
+                                              "bg \"#ffffff\",1\nwindoweffect 2,1600\nあ\nwindoweffect 2,3200\nlsp 1,\":c;>4,4,#ff0000\",0,0\n"
+                                              "print 1\nwait 500\nend\n")}},
+                        options);
+  ASSERT_EQ(run.error, "") << run.error_text;
+  RgbImage coming, going, end;
+  ASSERT_TRUE(ReadPngFile(out.path + "/coming.png", coming));
+  ASSERT_TRUE(ReadPngFile(out.path + "/going.png", going));
+  ASSERT_TRUE(ReadPngFile(out.path + "/end.png", end));
+  const std::vector<uint8_t> white{255, 255, 255}, tint{0x55, 0x55, 0x77};
+  // Row 460 of the window holds no text; its columns 20 + 16 m + k.
+  for (int32_t x = 20; x <= 619; ++x) {
+    const int32_t k = (x - 20) % 16;
+    ASSERT_EQ(coming.At(x, 460), k <= 2 ? tint : white) << "coming, column " << x;
+    ASSERT_EQ(going.At(x, 460), k <= 2 ? white : tint) << "going, column " << x;
+    ASSERT_EQ(end.At(x, 460), white) << "end, column " << x;
+  }
+  EXPECT_EQ(coming.At(10, 460), white);  // outside the window
+}
+
 TEST(EffectCommands, FlushoutEndsWhite) {
   GameRun run = RunLines("bg \"#204060\",1\nflushout 270");
   ASSERT_EQ(run.error, "");

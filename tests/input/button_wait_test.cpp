@@ -71,6 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoButtons + "escoutcursor 300,300\nbtnwait %1\n", "100 move 12 12\n150 key ESCAPE\n300 click\n", ""},
         WaitCase{"MouseOverRangeReturnsWithoutAClick", "", kTwoButtons + "getmouseover 2,2\nbtnwait %1\n",
                  "100 move 12 12\n200 move 35 35\n", "%1=2\n"},
+        WaitCase{"PressModeReturnsWithTheButtonDown", "", kTwoButtons + "btndown 1\nbtnwait %1\n",
+                 "100 move 12 12\n150 ldown\n", "%1=1\n"},
+        WaitCase{"PressModeNothingHoveredReturnsZero", "", kTwoButtons + "btn0down\nmov %1,5\nbtnwait %1\n",
+                 "100 move 300 300\n150 ldown\n", ""},
+        WaitCase{"PressModeNothingHoveredWaitsOnAButton", "", kTwoButtons + "btn0down\nbtnwait %1\n",
+                 "100 move 12 12\n150 ldown\n200 lup\n", "%1=1\n"},
+        WaitCase{"KeysAreNotReadInTheBackground", "", kTwoButtons + "gettab\nbtntime 400\nbtnwait %1\n",
+                 "50 focus out\n100 key TAB\n", "%1=-2\n"},
         WaitCase{"DownMovesThePointerToTheNextButton", "", kTwoButtons + "btnwait %1\n",
                  "100 move 12 12\n150 key DOWN\n300 click\n", "%1=2\n"},
         WaitCase{"UpWrapsToTheLastButton", "", kTwoButtons + "btnwait %1\n", "100 move 300 300\n150 key UP\n300 click\n",
@@ -161,6 +169,13 @@ TEST(ButtonWait, ExtendedButtonsRunTheirActions) {
   EXPECT_EQ(sp2[1].picture.cell, 0);
   EXPECT_EQ(sp2[2].visible, 1);
   EXPECT_EQ(sp2[3].visible, 0);
+}
+
+TEST(ButtonWait, ShiftCCopiesThePageToTheClipboard) {
+  GameRun run = RunWithInput("textspeed 0\nあい\n" + kTwoButtons + "btnwait2 %1\n",
+                             "100 keydown SHIFT\n150 key C\n200 keyup SHIFT\n300 rclick\n");
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(run.state->platform->ClipboardText(), "あい\n\n");
 }
 
 TEST(ButtonWait, TextModeEndsOnSkip) {
