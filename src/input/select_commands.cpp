@@ -147,7 +147,7 @@ void cmd_getcselstr(EngineState& s) {
 // separators and comment lines passed over) is csel.
 int32_t NextIsCsel(EngineState& s) {
   if (s.calls.depth <= 0 || TopIsLoopFrame(s)) return 0;
-  const std::vector<char>& bytes = s.script.bytes;
+  const ScriptBytes& bytes = s.script.bytes;
   size_t i = static_cast<size_t>(std::max(0, s.calls.entries[s.calls.depth - 1]));
   for (;;) {
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\n' || bytes[i] == '\r' ||

@@ -15,24 +15,22 @@ void BuildLabelIndex(EngineState& s) {
   t.by_name.clear();
   const char* p = s.script.bytes.data();
   int32_t& cur = s.script.cursor;
-  cur = 0;
+  // A label is a '*' at the start of a line, after blanks and empty lines. Rather than visit
+  // every line, the scan goes from one '*' to the next and looks back from it: only blanks up to
+  // a line end, or up to where scanning resumed after the previous label (the rest of a label's
+  // line is read as a line of its own), make it a label. The index ends at the first NUL: the
+  // one after the text, or one inside it.
+  const char* end = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(s.script.length) + 1));
+  const char* resume = p;
   std::string name;
-  for (;;) {
-    char c = p[cur];
-    if (c == '\0') break;
-    if (c == ' ' || c == '\t' || c == '\n') {
-      ++cur;
+  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '*', static_cast<size_t>(end - q))));) {
+    const char* b = q;
+    while (b > resume && (b[-1] == ' ' || b[-1] == '\t')) --b;
+    if (b > resume && b[-1] != '\n') {
+      ++q;
       continue;
     }
-    if (c != '*') {
-      // The text ends in NUL at `length`; memchr over the rest finds the line end fast.
-      const void* nl = std::memchr(p + cur, '\n', static_cast<size_t>(s.script.length - cur));
-      int32_t line_end = nl ? static_cast<int32_t>(static_cast<const char*>(nl) - p) : s.script.length;
-      const void* nul = std::memchr(p + cur, '\0', static_cast<size_t>(line_end - cur));
-      cur = nul ? static_cast<int32_t>(static_cast<const char*>(nul) - p) : line_end;
-      continue;
-    }
-    ++cur;
+    cur = static_cast<int32_t>(q - p) + 1;
     ReadWord(s, name);
     if (t.by_name.count(name)) FatalErrorf(s, "エラー", "ラベル*%sの多重定義です。", name.c_str());
     if (static_cast<int32_t>(t.entries.size()) >= kMaxLabels) FatalErrorf(s, "エラー", "ラベルが5000を超えました。");
@@ -40,6 +38,7 @@ void BuildLabelIndex(EngineState& s) {
     if (p[cur] == '\n') ++cur;
     t.by_name.emplace(name, static_cast<int32_t>(t.entries.size()));
     t.entries.push_back({cur, name, NameLogKey(name)});
+    resume = q = p + cur;
   }
   cur = 0;
 }

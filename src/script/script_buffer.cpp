@@ -22,8 +22,11 @@ void RefuseIfTooLarge(EngineState& s, int64_t total_size) {
   FatalErrorf(s, "ロードエラー", "スクリプトファイルが大きすぎます。");
 }
 
+// The bytes are left as they are: the files are read over them, and LoadScript zeroes what
+// follows the text.
 void AllocateBuffer(ScriptBuffer& b, int64_t total_size) {
-  b.bytes.assign(static_cast<size_t>(total_size + kScriptSpareBytes), '\0');
+  ScriptBytes().swap(b.bytes);  // a fresh buffer: growing the old one would copy the old text
+  b.bytes.resize(static_cast<size_t>(total_size + kScriptSpareBytes));
   b.plugin_area_offset = static_cast<int32_t>(total_size + kPluginAreaOffsetFromEnd);
   b.length = 0;
   b.cursor = 0;
@@ -117,7 +120,9 @@ void LoadScript(EngineState& s) {
   if (no_text && GameFileExists("morvtxt.zat")) LoadScrambled(s, "morvtxt.zat", kScrambleKeyZat);
   else if (no_text && GameFileExists("morvtxt.dat")) LoadScrambled(s, "morvtxt.dat", kScrambleKeyDat);
   else LoadText(s);
-  b.bytes[b.length] = '\0';
+  // The NUL after the text, the slack a file that shrank since its size was taken left, and the
+  // spare area.
+  std::memset(b.bytes.data() + b.length, 0, b.bytes.size() - static_cast<size_t>(b.length));
   ApplyFirstLineOptions(s);
 }
 

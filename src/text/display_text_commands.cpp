@@ -77,7 +77,7 @@ struct ByteHold {
 // gettag: the tag at the pretextgosub routine's return position, split at "/", into the
 // variables named; the return position then moves past the "]".
 void cmd_gettag(EngineState& s) {
-  std::vector<char>& bytes = s.script.bytes;
+  ScriptBytes& bytes = s.script.bytes;
   int32_t* ret = s.calls.depth > 0 && s.calls.entries[s.calls.depth - 1] >= 0 ? &s.calls.entries[s.calls.depth - 1]
                                                                              : nullptr;
   int32_t at = -1;  // the next item's first byte, -1 when there are no (more) items

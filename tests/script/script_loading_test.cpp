@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "script/labels.h"
+#include "script/scanner.h"
 #include "script/script_buffer.h"
 #include "support/engine_harness.h"
 
@@ -95,6 +99,27 @@ TEST(ScriptLoading, ReloadSeesScriptFilesAddedSinceTheLastLoad) {
   EXPECT_EQ(BufferText(h.s).substr(0, 9), "zero\none\n");
 }
 
+// The buffer is not zero-filled before the files are read into it: what follows the text must
+// still read as zero, also when a reload brings a shorter script into memory that held a longer
+// one (small buffers come from the heap, large ones are mappings of their own).
+TEST(ScriptLoading, EverythingAfterTheTextIsZero) {
+  for (const size_t first_size : {size_t{3000}, size_t{5} << 20}) {
+    TempFolder folder;
+    folder.Write("0.txt", std::string(first_size, 'x'));
+    InFolder in(folder.path);
+    ScriptHarness h("");
+    LoadScript(h.s);
+    folder.Write("0.txt", "short");
+    LoadScript(h.s);
+    ASSERT_EQ(BufferText(h.s).substr(0, 6), "short\n");
+    const auto& bytes = h.s.script.bytes;
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(5 + kScriptSpareBytes));
+    size_t nonzero = 0;
+    for (size_t i = static_cast<size_t>(h.s.script.length); i < bytes.size(); ++i) nonzero += bytes[i] != 0;
+    EXPECT_EQ(nonzero, 0u) << first_size;
+  }
+}
+
 TEST(ScriptLoading, FirstLineOptions) {
   struct Case {
     const char* first_line;
@@ -131,6 +156,64 @@ TEST(LabelIndex, FindsLabelsAtLineStartsOnly) {
   std::vector<std::string> names;
   for (const auto& e : run.state->labels.entries) names.push_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{"define", "start", "indented", "a", "b", "indented2"}));
+}
+
+// The labels a scan of every line finds: at each line start blanks and line ends are skipped;
+// a '*' there starts a label, whose line's rest is read as a line of its own; any other byte
+// skips to the line end. A NUL ends the scan.
+std::vector<std::pair<int32_t, std::string>> LabelsLineByLine(EngineState& s) {
+  std::vector<std::pair<int32_t, std::string>> labels;
+  const char* p = s.script.bytes.data();
+  int32_t& cur = s.script.cursor;
+  cur = 0;
+  std::string name;
+  while (p[cur] != '\0') {
+    const char c = p[cur];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      ++cur;
+    } else if (c != '*') {
+      while (p[cur] != '\n' && p[cur] != '\0') ++cur;
+    } else {
+      ++cur;
+      ReadWord(s, name);
+      SkipBlanks(s);
+      if (p[cur] == '\n') ++cur;
+      labels.emplace_back(cur, name);
+    }
+  }
+  return labels;
+}
+
+TEST(LabelIndex, FindsWhatALineByLineScanFinds) {
+  // Scripts made of pieces that put '*' after blanks, line ends, other bytes, labels and a NUL.
+  const char* pieces[] = {"*", "*", " ", "\t", "\n", "\n", "a", "B2", ":", ";", "%0*2", "*x", "goto *y"};
+  const std::string nul(1, '\0');
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(rng() % 24);
+    for (int i = 0; i < count; ++i) {
+      const size_t k = rng() % (std::size(pieces) + 1);
+      text += k == std::size(pieces) ? nul : std::string(pieces[k]);
+    }
+    // Unique label names keep the duplicate-label error out of the comparison.
+    std::string numbered;
+    int next = 0;
+    for (char c : text) {
+      numbered += c;
+      if (c == '*') numbered += "n" + std::to_string(next++);
+    }
+    ScriptHarness h("");
+    h.s.script.bytes.assign(numbered.size() + 2048, '\0');
+    std::copy(numbered.begin(), numbered.end(), h.s.script.bytes.begin());
+    h.s.script.length = static_cast<int32_t>(numbered.size());
+    const auto expected = LabelsLineByLine(h.s);
+    BuildLabelIndex(h.s);
+    std::vector<std::pair<int32_t, std::string>> found;
+    for (const auto& e : h.s.labels.entries) found.emplace_back(e.offset, e.name);
+    ASSERT_EQ(found, expected) << "script: " << numbered;
+    EXPECT_EQ(h.s.script.cursor, 0);
+  }
 }
 
 TEST(LabelIndex, Errors) {
