@@ -8,6 +8,7 @@
 #include "app/message_pump.h"
 #include "gfx/blit_plain.h"
 #include "gfx/compose.h"
+#include "input/choice_menu.h"
 #include "gfx/effect.h"
 #include "gfx/load_picture.h"
 #include "gfx/scene_state.h"
@@ -417,8 +418,8 @@ void LoadHistoryButtonsForCycle(EngineState& s) {
 
 int32_t OpenHistoryView(EngineState& s) {
   if (s.history.page_count == 0) {
-    // TODO(sound): the fifth menu sound of menuselectvoice plays here (menuselectvoice is
-    // refused until the sound channels exist).
+    // The fifth menu sound of menuselectvoice says there is nothing to look back on.
+    PlayChoiceSound(s, s.choices.menu_sounds.fifth);
     return 0;
   }
   TextWindow& w = s.text.window;

@@ -128,3 +128,18 @@ TEST(Choices, CustomChoiceScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ChoiceSounds, PlayingANamedSoundNeedsTheSoundChannels) {
+  // The names are kept; playing one goes through the sound channels, which say they are not built.
+  GameRun run = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
+                             "selectvoice \"\",\"over.wav\",\"\"\n");
+  EXPECT_EQ(run.error, "命令エラー: 命令\"selectvoice\"はこの版ではまだ使えません。");
+  GameRun silent = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
+                                "selectvoice \"\",\"\",\"\"\nmenuselectcolor #010203,#040506,#070809\n");
+  EXPECT_EQ(silent.error, "");
+  EXPECT_EQ(silent.state->choices.menu_third_colour, 0x070809);
+}
+
+}  // namespace
