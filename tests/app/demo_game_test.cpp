@@ -88,6 +88,22 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
 
 namespace {
 
+TEST(DemoGame, HisNameIsTypedInTheField) {
+  // The field opens once the title menu is left (the first click); the player erases the name it
+  // holds, types another and presses Enter.
+  TempFolder input;
+  EngineOptions options;
+  GiveInput(input, options, "4100 key BACK\n4150 text 湊\n4200 key RETURN\n" + DemoPlayer());
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  EXPECT_EQ(Utf8Of(run.state->vars.str[10]), "湊");
+  EXPECT_NE(Utf8Of(run.state->history.pages[0]).find("【湊】"), std::string::npos);
+  // A player who only clicks keeps the name the field starts with.
+  GameRun clicking = RunDemo();
+  EXPECT_EQ(Utf8Of(clicking.state->vars.str[10]), "蓮");
+  EXPECT_NE(Utf8Of(clicking.state->history.pages[0]).find("おはよう、蓮。"), std::string::npos);
+}
+
 TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
   GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
