@@ -24,12 +24,26 @@ void SetFading(EngineState& s, int32_t on) {
   s.sound.fading = on;
 }
 
-SharedPcm DecodeMusicFile(EngineState& s, const std::string& name) {
+// What the music player plays: a decoded sound, or a MIDI file rendered by a synthesizer of the
+// music player's own (the MIDI player keeps its own).
+struct MusicSource {
+  SharedPcm pcm;
+  std::shared_ptr<SampleGenerator> generator;
+};
+
+MusicSource ReadMusic(EngineState& s, const std::string& name, bool loop) {
+  MusicSource m;
   std::string bytes;
-  if (!ReadSoundFile(s, name, SoundUse::Music, bytes)) return nullptr;
+  if (!ReadSoundFile(s, name, SoundUse::Music, bytes)) return m;
+  if (SniffSound(bytes) == SoundKind::Midi) {
+    SoundLock guard(s.sound.lock);
+    if (!s.sound.music_synth) s.sound.music_synth = CreateMidiSynth(nullptr);
+    if (s.sound.music_synth) m.generator = CreateMidiGenerator(*s.sound.music_synth, bytes, loop);
+    return m;
+  }
   auto pcm = std::make_shared<PcmSound>();
-  if (!DecodeSound(bytes, *pcm)) return nullptr;
-  return pcm;
+  if (DecodeSound(bytes, *pcm)) m.pcm = std::move(pcm);
+  return m;
 }
 
 }  // namespace
@@ -215,7 +229,7 @@ void StartMusic(EngineState& s, const std::string& name, bool loop, double loop_
   st.music_name = name;
   const int32_t f = EffectiveFadeTime(s, st.music_fadein_ms);
   if (!voice && StartPluginMusic(s, name, loop, loop_point_seconds, f)) return;
-  SharedPcm pcm = DecodeMusicFile(s, name);
+  MusicSource music = ReadMusic(s, name, loop);
   {
     SoundLock guard(st.lock);
     CatchUpSound(s);
@@ -224,8 +238,13 @@ void StartMusic(EngineState& s, const std::string& name, bool loop, double loop_
       ApplyMusicVolume(s, st.voice_attenuation);
     }
     st.music_loop = loop ? 1 : 0;
-    if (!pcm) return;  // a file no decoder takes plays silently
-    SetVoiceSound(st.mixer, kMusicVoice, pcm);
+    if (music.generator) {
+      SetVoiceGenerator(st.mixer, kMusicVoice, std::move(music.generator));
+    } else if (music.pcm) {
+      SetVoiceSound(st.mixer, kMusicVoice, std::move(music.pcm));
+    } else {
+      return;  // a file no decoder takes plays silently
+    }
     st.music_playing = 1;
     const int64_t loop_start = loop_point_seconds > 0 ? static_cast<int64_t>(loop_point_seconds * kAudioRate) : 0;
     const int32_t level = st.voice_music ? st.voice_attenuation : st.music_attenuation;

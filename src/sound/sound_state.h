@@ -62,6 +62,9 @@ struct SoundState {
   PlayerTempFile midi_temp, wave_temp, music_temp, intro_temp, loop_temp;
 
   SoundChannelBank bank;
+  // The synthesizers before the mixer: the mixer's MIDI voices use them until they go.
+  MidiSynthHandle midi_synth;      // the MIDI player's, made on its first start
+  MidiSynthHandle music_synth;     // the music player's, made on its first MIDI file
   Mixer mixer;
   SoundPlugin plugin;
 
@@ -83,7 +86,6 @@ struct SoundState {
   bool service_stop = false;       // under lock
   bool closing = false;            // under lock: the program is ending (no more ducking)
 
-  MidiSynthHandle midi_synth;      // made on the first MIDI start
   int32_t temp_counter = 0;        // unique names of converted files
 };
 

@@ -234,4 +234,19 @@ TEST(SoundCodecs, MidiPlaysThroughTheSynthesizerOnceOrLooping) {
   EXPECT_EQ(again.out, once.out);
 }
 
+TEST(SoundCodecs, TheMusicPlayerPlaysMidiToo) {
+  std::string error;
+  if (!CreateMidiSynth(&error)) GTEST_SKIP() << error;
+  TempFolder f;
+  f.Write("a.mid", OneNoteMidi(300));
+  // bgm loops it; bgmvol sets its level; the MIDI player's own file can play beside it.
+  SoundRun r = RunSoundLines(f, "bgm \"a.mid\"\nwait 2000\n");
+  ASSERT_EQ(r.run.error, "");
+  const int64_t first = FirstSoundingFrame(r.out);
+  ASSERT_GE(first, 0);
+  EXPECT_GT(LastSoundingFrame(r.out) - first, 44100 * 3 / 2);
+  SoundRun quiet = RunSoundLines(f, "bgmvol 50\nbgm \"a.mid\"\nwait 500\n");
+  EXPECT_LT(Peak(quiet.out), Peak(r.out));
+}
+
 }  // namespace
