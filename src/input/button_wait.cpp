@@ -88,9 +88,11 @@ void EndChoicePage(ButtonWaitRun& r) {
 }
 
 int32_t ClickResult(ButtonWaitRun& r) {
-  EndChoicePage(r);
+  // The number is taken first: emptying the page also empties its text buttons.
+  const int32_t number = HoveredNumber(r);
   if (r.hover.kind == ButtonHover::Text) r.s.buttons.hovered_text_button = r.hover.index;
-  return HoveredNumber(r);
+  EndChoicePage(r);
+  return number;
 }
 
 // A key that ends the wait: wait until it is up or 125 ms have passed, and drop what it typed.

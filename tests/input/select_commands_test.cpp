@@ -123,6 +123,13 @@ TEST(Choices, CustomChoiceScreen) {
   EXPECT_EQ(outside.error, "エラー: cselgotoの選択肢番号-10は範囲外です。");
   GameRun first = RunWithInput(lines, "100 move 100 100\n150 click\n");
   EXPECT_EQ(first.dump, "%1=1\n%2=2\n%3=6\n%4=10\n$1=いう\n");
+  // A text button clicked beside choice buttons: its number, and the page emptied after.
+  GameRun text = RunWithInput("csel \"あ\",*x\n*customsel\ntextspeed 0\n<5いう>\ncselbtn 0,10,100,200\n"
+                              "textbtnwait %4\n*x\nend\n",
+                              "100 move 60 30\n150 click\n");
+  EXPECT_EQ(text.error, "");
+  EXPECT_EQ(text.dump, "%4=5\n");
+  EXPECT_TRUE(text.state->display.text_buttons.empty());
   // nextcsel is 0 when the command after the return position is another.
   EXPECT_EQ(RunLines("gosub *c\nmov %2,1\nend\n*c\nnextcsel %1\nreturn\n").dump, "%2=1\n");
 }
