@@ -89,6 +89,11 @@ class MeasuringBackend final : public PlatformBackend {
   bool IsKeyDown(int32_t vk) override { return inner_->IsKeyDown(vk); }
   void GetMousePosition(int32_t& x, int32_t& y) override { inner_->GetMousePosition(x, y); }
   void SetMousePosition(int32_t x, int32_t y) override { inner_->SetMousePosition(x, y); }
+  bool IsForeground() override { return inner_->IsForeground(); }
+  void SetPointerVisible(bool visible) override { inner_->SetPointerVisible(visible); }
+  void SetPointerImage(const uint8_t* bgra, int32_t width, int32_t height, int32_t hot_x, int32_t hot_y) override {
+    inner_->SetPointerImage(bgra, width, height, hot_x, hot_y);
+  }
   bool CreateMainWindow(int32_t width, int32_t height) override {
     const bool made = inner_->CreateMainWindow(width, height);
     if (made && !virtual_clock_) {
@@ -122,6 +127,7 @@ class MeasuringBackend final : public PlatformBackend {
   void PresentOverlay(const uint8_t* bgra, int32_t width, int32_t height) override {
     inner_->PresentOverlay(bgra, width, height);
   }
+  bool ShowsOverlay() const override { return inner_->ShowsOverlay(); }
   int32_t DisplayRefreshHz() override { return inner_->DisplayRefreshHz(); }
   int32_t MessageBox(const std::string& text_sjis, const std::string& caption_sjis, int32_t style) override {
     return inner_->MessageBox(text_sjis, caption_sjis, style);

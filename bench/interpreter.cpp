@@ -156,6 +156,19 @@ void BM_ComputeLoopGotoWindowed(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeLoopGotoWindowed)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same loop with a click trap armed: every statement looks for a waiting click (the clock,
+// and the back end's events at most once a clock tick). Headless and in a window.
+void BM_ComputeLoopGotoClickTrap(benchmark::State& state) {
+  RunGameBenchmark(
+      state,
+      [](int32_t n) {
+        return Prologue(Crowd{}) + "trap *never\n*loop\nadd %1,three\nmov %2,%1\nadd %0,1\nif %0<" +
+               std::to_string(n) + " goto *loop\nend\n*never\nend\n";
+      },
+      [](int32_t n) { return 5LL * n; }, state.range(0) ? kIterations * 4 : kIterations, state.range(0) != 0);
+}
+BENCHMARK(BM_ComputeLoopGotoClickTrap)->ArgName("windowed")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // for, then add, mov, next each iteration, then end.
 void BM_ComputeLoopFor(benchmark::State& state) {
   Crowd c = MakeCrowd(state.range(0) != 0, 2);

@@ -9,8 +9,11 @@
 #include "app/settings_dialogs.h"
 #include "app/window_chrome.h"
 #include "app/window_modes.h"
+#include "input/input_dialog.h"
 #include "platform/sjis.h"
 #include "save/read_marks.h"
+#include "script/expression.h"
+#include "script/scanner.h"
 
 namespace {
 
@@ -27,8 +30,29 @@ void ChooseFont(EngineState& s, int32_t id) {
   m.marked_font_item = id;
 }
 
+// With "trace.807" in the game folder the version item is a debugging aid: it asks for a
+// numeric variable's number and then for the value to put into it. Cancelling either stores
+// nothing.
+void SetVariableFromDialogs(EngineState& s) {
+  InputDialogRequest request;
+  request.max_bytes = kNumericInput;
+  request.prompt_sjis = Sjis("変数番号");
+  const InputDialogResult number = RunInputDialog(s, request);
+  if (number.cancelled) return;
+  const int32_t n = DecimalValue(number.text.c_str());
+  if (n < 0 || n >= kVariableCount) FatalErrorf(s, "エラー", "変数番号が範囲外をさしています。");
+  request.prompt_sjis = Sjis("値");
+  const InputDialogResult value = RunInputDialog(s, request);
+  if (value.cancelled) return;
+  s.vars.num[n] = DecimalValue(value.text.c_str());
+  ApplyIntLimits(s);
+}
+
 void ShowVersion(EngineState& s) {
-  // TODO(debug): with "trace.807" present this item asks for a variable number and a value.
+  if (s.menu.debug_dialog) {
+    SetVariableFromDialogs(s);
+    return;
+  }
   std::string text = s.menu.version_line1 + "\n" + s.menu.version_line2;
   ShowMessageBox(s, text, Sjis("バージョン情報"), kMbOk | kMbIconInfo);
 }

@@ -159,11 +159,13 @@ void cmd_systemcall(EngineState& s) {
     SystemAction(s, kSystemActionHistory);
   } else if (word == "lookback") {
     SystemAction(s, kSystemActionHistory);
+  } else if (word == "windowerase") {
+    SystemAction(s, kSystemActionHideWindow);
   } else if (word == "skip") {
     // TODO(save): through the system menu's dispatcher once it exists; its skip action is this
     // menu command followed by a redraw of the unchanged screen.
     RunMenuCommand(s, kMenuSkip);
-  } else if (word == "rmenu" || word == "lookback" || word == "windowerase" || word == "reset" || word == "resetdlg" ||
+  } else if (word == "rmenu" || word == "reset" || word == "resetdlg" ||
              word == "load" || word == "save" || word == "loaddlg" || word == "savedlg") {
     // TODO(save): the in-game system actions.
     s.run.in_system_call = 0;

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "archive/resource_lookup.h"
-
 namespace {
 
 // Little-endian reads, checked against the end of the input by the caller.
@@ -141,10 +139,4 @@ bool ParseCursorFile(const uint8_t* data, size_t size, CursorPicture& out) {
   }
   if (!ok) out = CursorPicture{};
   return ok;
-}
-
-bool LoadCursorResource(EngineState& s, const std::string& name_sjis, CursorPicture& out) {
-  std::string bytes;
-  if (ReadResource(s, name_sjis, bytes) == ResourceSource::None) return false;
-  return ParseCursorFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
 }

@@ -3,7 +3,6 @@
 // used. The parser is bounded: pictures up to 256 x 256, and it never reads outside its input.
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 constexpr int32_t kMaxCursorSide = 256;
@@ -18,7 +17,3 @@ struct CursorPicture {
 // transparency mask (32-bit images use their alpha when it is not all zero). False for anything
 // else: a broken file, a picture larger than 256 x 256, a compressed image.
 bool ParseCursorFile(const uint8_t* data, size_t size, CursorPicture& out);
-
-struct EngineState;
-// The named cursor file, loose or from the archives. False when it is absent or unreadable.
-bool LoadCursorResource(EngineState& s, const std::string& name_sjis, CursorPicture& out);

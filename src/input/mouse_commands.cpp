@@ -5,6 +5,7 @@
 #include "app/command_registry.h"
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
+#include "archive/resource_lookup.h"
 #include "input/cursor_file.h"
 #include "script/command_table.h"
 #include "script/command_targets.h"
@@ -13,6 +14,13 @@
 #include "text/text_waits.h"
 
 namespace {
+
+// The named cursor file, loose or from the archives. False when it is absent or unreadable.
+bool LoadCursorResource(EngineState& s, const std::string& name_sjis, CursorPicture& out) {
+  std::string bytes;
+  if (ReadResource(s, name_sjis, bytes) == ResourceSource::None) return false;
+  return ParseCursorFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+}
 
 void cmd_getmousepos(EngineState& s) {
   const int32_t nx = ReadNumVarTarget(s, "getmouseposの第一引数は数字変数です。");

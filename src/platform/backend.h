@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_device.h"
+
 enum class MessageKind : int32_t {
   None = 0,
   Quit,          // the process should end (all windows gone)
@@ -32,6 +34,14 @@ enum class MessageKind : int32_t {
   TextEditing,   // text: the input method's unfinished composition (UTF-8); empty when it ends
   FocusOut,      // the main window lost the foreground
   FocusIn,       // the main window is the foreground window again
+  JoypadDown,    // headless only: key = the button (JoypadButton) of the scripted controller
+  JoypadUp,
+};
+
+// The controller's buttons in the order of JoypadState, for the headless runner's pad events.
+enum JoypadButton : int32_t {
+  kPadUp, kPadDown, kPadLeft, kPadRight, kPadSouth, kPadEast, kPadWest, kPadNorth, kPadBack, kPadStart,
+  kPadButtonCount
 };
 
 // Bit 29 of a key message's lparam, the context code: Alt was held when the key went down or up
@@ -151,6 +161,13 @@ class PlatformBackend {
 
   // Bits per pixel of the screen; the engine refuses palette screens (1, 4, 8).
   virtual int32_t ScreenBitsPerPixel() = 0;
+
+  // The sound output device (platform/audio_device.h); null when there is none. The headless
+  // back end has none: the engine renders its sound on the virtual clock.
+  virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioRenderFunction render, void* context, std::string* error) {
+    if (error) *error = "no audio device";
+    return nullptr;
+  }
 };
 
 // One timed input event of the headless runner, in virtual milliseconds.
@@ -175,13 +192,16 @@ std::unique_ptr<PlatformBackend> CreateSdlBackend(std::string* error = nullptr);
 
 // Parses the headless input file format: one event a line, "<ms> <event> [args]", where event is
 // click, rclick, mclick, ldown, lup, move X Y, wheel N, key NAME [HOLD_MS], keydown NAME,
-// keyup NAME, text TEXT (the rest of the line after one blank, UTF-8), focus out, focus in,
-// close, menu ID; blank lines and lines starting with '#' are ignored. Event and key names are
+// keyup NAME, pad BUTTON [HOLD_MS], paddown BUTTON, padup BUTTON (a game controller's UP, DOWN,
+// LEFT, RIGHT, SOUTH, EAST, WEST, NORTH, BACK, START), text TEXT (the rest of the line after one
+// blank, UTF-8), focus out, focus in, close, menu ID; blank lines and lines starting with '#' are ignored. Event and key names are
 // case-insensitive. click, rclick, mclick and key become two inputs (button or key down, then up,
 // the key's up HOLD_MS later, default 0; the headless back end keeps every press down for at
 // least one poll step); the button and wheel inputs carry no position: the headless back end
 // gives them the mouse position current when they are delivered. The result is stably sorted by
 // time. Returns false and sets error ("line N: ...") on a bad line.
 bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out, std::string& error);
+// Maps a controller button name (UP ... START, case-insensitive) to its JoypadButton; -1 if unknown.
+int32_t JoypadButtonFromName(const std::string& name);
 // Maps a key name (RETURN, ESCAPE, SPACE, UP, A, F1, ...) to its virtual-key code; -1 if unknown.
 int32_t VirtualKeyFromName(const std::string& name);

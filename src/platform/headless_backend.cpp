@@ -88,6 +88,15 @@ class HeadlessBackend final : public PlatformBackend {
   }
   void StopTextInput() override { window_.text_input_on = false; }
 
+  JoypadState ReadJoypad() override {
+    JoypadState pad;
+    pad.connected = pad_connected_;
+    bool* held[kPadButtonCount] = {&pad.up,   &pad.down, &pad.left,  &pad.right, &pad.south,
+                                   &pad.east, &pad.west, &pad.north, &pad.back,  &pad.start};
+    for (int32_t i = 0; i < kPadButtonCount; ++i) *held[i] = held_.count(kPadKeyBase + i) != 0;
+    return pad;
+  }
+
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
 
@@ -195,6 +204,7 @@ class HeadlessBackend final : public PlatformBackend {
       case MessageKind::RButtonUp: vk = kVkRButton; break;
       case MessageKind::MButtonUp: vk = kVkMButton; break;
       case MessageKind::KeyUp: vk = m.key; break;
+      case MessageKind::JoypadUp: vk = kPadKeyBase + m.key; break;
       default: return false;
     }
     auto it = pressed_at_.find(vk);
@@ -240,6 +250,11 @@ class HeadlessBackend final : public PlatformBackend {
       case MessageKind::MButtonUp: release(kVkMButton); break;
       case MessageKind::KeyDown: press(m.key); break;
       case MessageKind::KeyUp: release(m.key); break;
+      case MessageKind::JoypadDown:
+        pad_connected_ = true;
+        press(kPadKeyBase + m.key);
+        break;
+      case MessageKind::JoypadUp: release(kPadKeyBase + m.key); break;
       default: break;
     }
     if ((m.kind == MessageKind::KeyDown || m.kind == MessageKind::KeyUp) && held_.count(kVkMenu) != 0) {
@@ -257,6 +272,9 @@ class HeadlessBackend final : public PlatformBackend {
   std::map<int32_t, int64_t> pressed_at_;  // when each held key or button went down
   bool paint_pending_ = false;
   std::string clipboard_;
+  // The scripted controller's buttons are held in held_ beside the keys, above every key code.
+  static constexpr int32_t kPadKeyBase = 0x10000;
+  bool pad_connected_ = false;  // a pad event was delivered
   HeadlessWindow window_;
   HeadlessFrame frame_;
   HeadlessOverlay overlay_;

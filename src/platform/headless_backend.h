@@ -18,6 +18,8 @@
 // down for kHeadlessMinimumPressMs (one poll step of the waits), so no injected press is too
 // short to be seen; the inputs after it wait behind it. Key messages delivered while Alt is held carry kKeyAltContext.
 //
+// Controller: there is one once a JoypadDown was delivered; its buttons are held from their
+// down to their up message, like keys (the same minimum press).
 // Focus: the window is the foreground window except between a delivered FocusOut and FocusIn.
 // The pointer, text-input and clipboard calls only record what they were given; the clipboard
 // is the back end's own string.

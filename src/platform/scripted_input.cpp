@@ -40,6 +40,7 @@ constexpr EventShape kEvents[] = {
     {"CLICK", 0, 0},   {"RCLICK", 0, 0}, {"MCLICK", 0, 0}, {"MOVE", 2, 2},  {"WHEEL", 1, 1},
     {"KEY", 1, 2},     {"KEYDOWN", 1, 1}, {"KEYUP", 1, 1}, {"CLOSE", 0, 0}, {"MENU", 1, 1},
     {"LDOWN", 0, 0},   {"LUP", 0, 0},     {"TEXT", 1, 1000000}, {"FOCUS", 1, 1},
+    {"PAD", 1, 2},     {"PADDOWN", 1, 1}, {"PADUP", 1, 1},
 };
 
 // The rest of the line after the event word and one blank: the typed text, spaces kept.
@@ -87,6 +88,16 @@ bool IsValidUtf8(const std::string& text) {
 }
 
 }  // namespace
+
+int32_t JoypadButtonFromName(const std::string& name) {
+  static constexpr const char* kNames[kPadButtonCount] = {"UP",   "DOWN", "LEFT", "RIGHT", "SOUTH",
+                                                          "EAST", "WEST", "NORTH", "BACK", "START"};
+  const std::string button = UpperAscii(name);
+  for (int32_t i = 0; i < kPadButtonCount; ++i) {
+    if (button == kNames[i]) return i;
+  }
+  return -1;
+}
 
 int32_t VirtualKeyFromName(const std::string& name) {
   std::string key = UpperAscii(name);
@@ -208,6 +219,15 @@ bool ParseScriptedInput(const std::string& text, std::vector<ScriptedInput>& out
       }
       if (event != "KEYUP") add(MessageKind::KeyDown).key = vk;
       if (event != "KEYDOWN") add(MessageKind::KeyUp, hold).key = vk;
+    } else if (event == "PAD" || event == "PADDOWN" || event == "PADUP") {
+      const int32_t button = JoypadButtonFromName(tokens[2]);
+      if (button < 0) return fail("unknown controller button \"" + tokens[2] + "\"");
+      int64_t hold = 0;
+      if (tokens.size() == 4 && !ParseInteger(tokens[3], 0, std::numeric_limits<uint32_t>::max(), hold)) {
+        return fail("bad hold time \"" + tokens[3] + "\" (milliseconds)");
+      }
+      if (event != "PADUP") add(MessageKind::JoypadDown).key = button;
+      if (event != "PADDOWN") add(MessageKind::JoypadUp, hold).key = button;
     } else if (event == "CLOSE") {
       add(MessageKind::CloseRequest);
     } else if (event == "MENU") {

@@ -2,6 +2,7 @@
 // translated to the engine's messages, SDL's millisecond clock and message boxes.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -274,6 +275,7 @@ class SdlBackend final : public PlatformBackend {
     }
     SDL_UpdateTexture(overlay_, nullptr, bgra, width * 4);
     overlay_shown_ = true;
+    overlay_bounds_ = OpaqueBounds(bgra, width, height);
     RenderLastFrame();
   }
 
@@ -337,6 +339,10 @@ class SdlBackend final : public PlatformBackend {
     return bits > 0 ? bits : 32;
   }
 
+  std::unique_ptr<AudioDevice> OpenAudioDevice(AudioRenderFunction render, void* context, std::string* error) override {
+    return OpenSdlAudioDevice(render, context, error);
+  }
+
  private:
   // The size of what is shown: the last frame, or the client size before the first frame.
   void SurfaceSize(int32_t& w, int32_t& h) const {
@@ -386,9 +392,17 @@ class SdlBackend final : public PlatformBackend {
       SDL_Rect dest{box.x, box.y + top, box.width, box.height - top};
       SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     }
-    if (overlay_ != nullptr && overlay_shown_) {
-      SDL_Rect dest{box.x, box.y, box.width, box.height};
-      SDL_RenderCopy(renderer_, overlay_, nullptr, &dest);
+    if (overlay_ != nullptr && overlay_shown_ && overlay_bounds_.width > 0 && overlay_w_ > 0 && overlay_h_ > 0) {
+      // Only the part that holds something (the bar, an open menu or dialog) is blended. One
+      // transparent pixel around it keeps the scaled edges as a full-size copy draws them.
+      const PixelBounds& b = overlay_bounds_;
+      const int32_t x1 = std::max(b.x - 1, 0), y1 = std::max(b.y - 1, 0);
+      const int32_t x2 = std::min(b.x + b.width + 1, overlay_w_), y2 = std::min(b.y + b.height + 1, overlay_h_);
+      auto scale_x = [&](int32_t x) { return box.x + static_cast<int32_t>(int64_t{x} * box.width / overlay_w_); };
+      auto scale_y = [&](int32_t y) { return box.y + static_cast<int32_t>(int64_t{y} * box.height / overlay_h_); };
+      SDL_Rect source{x1, y1, x2 - x1, y2 - y1};
+      SDL_Rect dest{scale_x(x1), scale_y(y1), scale_x(x2) - scale_x(x1), scale_y(y2) - scale_y(y1)};
+      SDL_RenderCopy(renderer_, overlay_, &source, &dest);
     }
     SDL_RenderPresent(renderer_);
   }
@@ -490,6 +504,7 @@ class SdlBackend final : public PlatformBackend {
   SDL_Texture* overlay_ = nullptr;
   int32_t overlay_w_ = 0, overlay_h_ = 0;
   bool overlay_shown_ = false;
+  PixelBounds overlay_bounds_;  // where the overlay is not transparent
   int32_t strip_ = 0;
   bool full_screen_ = false;
   bool minimised_ = false;

@@ -10,6 +10,7 @@ struct EngineState;
 constexpr int32_t kRightClickAction = -1;
 // The action codes the system menu and systemcall name.
 constexpr int32_t kSystemActionHistory = 0;
+constexpr int32_t kSystemActionHideWindow = 1;  // "windowerase": the text window hidden until a click
 
 // action = kRightClickAction: the player's right click; 0 and above: that action code.
 // Afterwards the caller gives up its wait when the right-click subroutine was started

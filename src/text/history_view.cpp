@@ -4,10 +4,12 @@
 #include <string>
 
 #include "app/engine_state.h"
+#include "sound/sound_channels.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/blit_plain.h"
 #include "gfx/compose.h"
+#include "input/choice_menu.h"
 #include "gfx/effect.h"
 #include "gfx/load_picture.h"
 #include "gfx/scene_state.h"
@@ -294,8 +296,7 @@ void DrawPage(HistoryView& v, bool first) {
 
 void PlayPageTurnSound(EngineState& s) {
   if (Settings(s).page_turn_sound.empty()) return;
-  // TODO(sound): played as a sound effect once the sound channels exist.
-  CommandNotAvailable(s, "lookbackvoice");
+  PlaySystemSound(s, Settings(s).page_turn_sound);
 }
 
 void TurnTo(HistoryView& v, int32_t page) {
@@ -368,12 +369,14 @@ void RunViewLoop(HistoryView& v) {
   EngineState& s = v.s;
   RemovePendingMessages(s, MessageKind::LButtonUp);
   RemovePendingMessages(s, MessageKind::Char);
-  // A move at the pointer's place shows a button already under it highlighted.
-  // TODO(input): not with mode_pelune, once that setting exists.
-  PlatformMessage move;
-  move.kind = MessageKind::MouseMove;
-  s.platform->GetMousePosition(move.x, move.y);
-  PostEngineMessage(s, move);
+  // A move at the pointer's place shows a button already under it highlighted (not with
+  // mode_pelune).
+  if (!s.buttons.no_pointer_post) {
+    PlatformMessage move;
+    move.kind = MessageKind::MouseMove;
+    s.platform->GetMousePosition(move.x, move.y);
+    PostEngineMessage(s, move);
+  }
   KeyRepeat older_key, newer_key;
   while (!WaitGivenUp(s)) {
     if (PumpMessageOrSleep(s) && !HandleMessage(v)) return;
@@ -417,8 +420,8 @@ void LoadHistoryButtonsForCycle(EngineState& s) {
 
 int32_t OpenHistoryView(EngineState& s) {
   if (s.history.page_count == 0) {
-    // TODO(sound): the fifth menu sound of menuselectvoice plays here (menuselectvoice is
-    // refused until the sound channels exist).
+    // The fifth menu sound of menuselectvoice says there is nothing to look back on.
+    PlayChoiceSound(s, s.choices.menu_sounds.fifth);
     return 0;
   }
   TextWindow& w = s.text.window;

@@ -250,3 +250,8 @@ int32_t DrawTextString(EngineState& s, std::string_view text, int32_t& column, i
   }
   return drawn;
 }
+
+void SetWindowChipsVisible(EngineState& s, int32_t visible) {
+  for (int32_t n : s.text.window_chips)
+    if (n >= 0 && n < kSpriteCount) s.sprites.first[static_cast<size_t>(n)].visible = visible;
+}

@@ -61,3 +61,6 @@ CellFont TextWindowFont(const EngineState& s);
 // spaces are passed over; a character whose cell is outside the window (or, in menu mode, the
 // screen) is skipped. Returns the number of characters drawn.
 int32_t DrawTextString(EngineState& s, std::string_view text_sjis, int32_t& column, int32_t& line, int32_t colour);
+
+// The sprites of windowchip shown (1) or hidden (0) with the text window.
+void SetWindowChipsVisible(EngineState& s, int32_t visible);

@@ -160,18 +160,13 @@ void cmd_windowchip(EngineState& s) {
   if (s.text.window_chips.size() < kMaxWindowChips) s.text.window_chips.push_back(sprite);
 }
 
-void SetChipsVisible(EngineState& s, int32_t visible) {
-  for (int32_t n : s.text.window_chips)
-    if (n >= 0 && n < kSpriteCount) s.sprites.first[static_cast<size_t>(n)].visible = visible;
-}
-
 void cmd_textoff(EngineState& s) {
-  SetChipsVisible(s, 0);
+  SetWindowChipsVisible(s, 0);
   HideTextWindowAlways(s);
 }
 
 void cmd_texton(EngineState& s) {
-  SetChipsVisible(s, 1);
+  SetWindowChipsVisible(s, 1);
   s.text.window.window_shown = 1;
   const PixelRect rect = GrownRect(WindowRect(s), 1);
   ComposeFrame(s, &rect);

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <cstring>
+
 #include "gfx/gfx_test_support.h"
+#include "sound/sound_decode.h"
 #include "support/engine_harness.h"
 #include "support/png_reader.h"
 
@@ -88,6 +91,22 @@ TEST(DemoGame, TitleEffectsRunFrameByFrame) {
 
 namespace {
 
+TEST(DemoGame, HisNameIsTypedInTheField) {
+  // The field opens once the title menu is left (the first click); the player erases the name it
+  // holds, types another and presses Enter.
+  TempFolder input;
+  EngineOptions options;
+  GiveInput(input, options, "4100 key BACK\n4150 text 湊\n4200 key RETURN\n" + DemoPlayer());
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  EXPECT_EQ(Utf8Of(run.state->vars.str[10]), "湊");
+  EXPECT_NE(Utf8Of(run.state->history.pages[0]).find("【湊】"), std::string::npos);
+  // A player who only clicks keeps the name the field starts with.
+  GameRun clicking = RunDemo();
+  EXPECT_EQ(Utf8Of(clicking.state->vars.str[10]), "蓮");
+  EXPECT_NE(Utf8Of(clicking.state->history.pages[0]).find("おはよう、蓮。"), std::string::npos);
+}
+
 TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
   GameRun run = RunDemo();
   ASSERT_EQ(run.exit_code, 0) << run.error_text;
@@ -125,6 +144,41 @@ TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
   for (int32_t y = 392 + 14; y < 392 + 40; ++y)
     for (int32_t x = 40; x < 40 + 27 * 26; ++x) white += GetPixel(shown, x, y) == Bgr{255, 255, 255};
   EXPECT_GT(white, 1000);
+}
+
+TEST(DemoGame, PlaysItsMusicTheChimeAndTheVoice) {
+  EngineOptions options;
+  TempFolder out;
+  options.audio_out_path = out.path + "/demo.wav";
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const std::string wav = HostFileContents(options.audio_out_path);
+  ASSERT_GT(wav.size(), 44u);
+  std::vector<int16_t> samples((wav.size() - 44) / 2);
+  std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+  // The waltz plays from the title on: hardly a silent stretch of 100 ms from its start to the end.
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0) ++first;
+  ASSERT_LT(first, samples.size());
+  const size_t window = 4410 * 2;
+  size_t silent = 0, windows = 0;
+  for (size_t at = first; at + window <= samples.size(); at += window, ++windows) {
+    int32_t peak = 0;
+    for (size_t i = at; i < at + window; ++i) peak = std::max<int32_t>(peak, std::abs(samples[i]));
+    if (peak < 200) ++silent;
+  }
+  EXPECT_GT(windows, 50u);
+  EXPECT_LT(silent * 10, windows);
+}
+
+TEST(DemoGame, ItsSoundFilesAreWhatTheScriptPlays) {
+  const std::string demo = std::string(MORVANE_SOURCE_DIR) + "/games/demo/";
+  PcmSound chime, voice;
+  ASSERT_TRUE(DecodeWav(HostFileContents(demo + "chime.wav"), chime));
+  EXPECT_NEAR(static_cast<double>(chime.Frames()), 0.8 * 44100, 100);
+  ASSERT_TRUE(DecodeWav(HostFileContents(demo + "voice/aoi01.wav"), voice));
+  EXPECT_GT(voice.Frames(), 44100 / 2);
+  EXPECT_EQ(SniffSound(HostFileContents(demo + "bgm.mid")), SoundKind::Midi);
 }
 
 }  // namespace

@@ -110,6 +110,34 @@ TEST(WindowCommands, VersionLinesAndEnglishTextsShowInTheirBoxes) {
   EXPECT_NE(log.find("[message box] quit\nquit?\n[answer] YES"), std::string::npos) << log;
 }
 
+// With "trace.807" in the game folder the version item asks for a variable and its value.
+TEST(WindowCommands, VersionItemSetsAVariableWhenTheDebuggingAidIsOn) {
+  struct Case {
+    const char* input;   // during a click wait that the last click ends
+    int32_t value;       // %7 afterwards (it starts at 5)
+    const char* error;
+  };
+  const Case cases[] = {
+      {"1000 menu 40005\n1100 text 7\n1200 key RETURN\n1300 text -42\n1400 key RETURN\n2000 click\n", -42, ""},
+      {"1000 menu 40005\n1100 text 7\n1200 key RETURN\n1300 key ESCAPE\n2000 click\n", 5, ""},
+      {"1000 menu 40005\n1100 key ESCAPE\n2000 click\n", 5, ""},
+      {"1000 menu 40005\n1100 text 4096\n1200 key RETURN\n2000 click\n", 5,
+       "エラー: 変数番号が範囲外をさしています。"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("trace.807", "");
+    EngineOptions options;
+    GiveInput(folder, options, c.input);
+    testing::internal::CaptureStderr();
+    GameRun run = RunLinesIn(folder, "mov %7,5\ntextspeed 0\nあ@\n", "", options);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.error, c.error) << c.input;
+    EXPECT_EQ(run.state->vars.num[7], c.value) << c.input;
+    EXPECT_EQ(log.find("バージョン情報"), std::string::npos) << c.input;  // no version box
+  }
+}
+
 TEST(WindowCommands, MenuItemCommandsLetMessagesPassAroundTheirCommand) {
   TempFolder folder;
   GameRun run = RunLinesIn(folder, "menu_full\n", "");

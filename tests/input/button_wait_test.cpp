@@ -255,3 +255,25 @@ TEST(TextButtons, TextsActionsAndTheSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonWait, GetskipoffEndsWhenSkipModeChanges) {
+  GameRun run = RunWithInput(kTwoButtons + "getskipoff\nbtnwait %1\n", "100 menu 40006\n");
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.dump, "%1=-60\n");
+}
+
+TEST(TextButtons, CountAndTextsAreBounded) {
+  // 1100 empty buttons on one page: the first 1024 are kept. A button of 300 bytes keeps 255.
+  std::string many = "textspeed 0\n";
+  for (int i = 0; i < 1100; ++i) many += "<>";
+  GameRun run = RunWithInput(many + "\n", "");
+  ASSERT_EQ(run.error, "");
+  EXPECT_EQ(run.state->display.text_buttons.size(), 1024u);
+  GameRun wide = RunWithInput("textspeed 0\n<9" + std::string(300, 'a') + ">\ngettextbtnstr $1,9\nlen %1,$1\n", "");
+  ASSERT_EQ(wide.error, "");
+  EXPECT_NE(wide.dump.find("%1=255\n"), std::string::npos) << wide.dump;
+}
+
+}  // namespace

@@ -104,6 +104,27 @@ TEST(InputDialog, ChecksOfOk) {
   }
 }
 
+TEST(InputDialog, PromptBrokenToTheDialogsWidth) {
+  struct Case {
+    const char* prompt;
+    int32_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"名前", 60, {"名前"}},
+      {"あいうえおかき", 60, {"あいうえお", "かき"}},
+      {"ab表cd", 24, {"ab表", "cd"}},  // 表's second byte is not taken for a character
+      {"あ", 5, {"あ"}},                // too wide alone: the line holds it all the same
+      {"", 60, {""}},
+      {"一二三四五六七八九十", 24, {"一二", "三四", "五六", "七八"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const std::string& line : BreakDialogPrompt(SjisOf(c.prompt), c.width)) lines.push_back(Utf8Of(line));
+    EXPECT_EQ(lines, c.lines) << c.prompt;
+  }
+}
+
 TEST(InputDialog, RefusesWrongVariableKinds) {
   RunCases({
       {"Input", "input %1,\"p\",\"\",1,0\n", "", "構文エラー: inputの第一引数は文字変数です。"},
@@ -155,5 +176,27 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"RefusedTabIsNoTab", "textfield $1,100,100,300,120,16,8,1",
                   "100 text a\n200 key TAB\n300 key BACK\n400 key RETURN\n", "", 0, 400}),
     [](const testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
+
+TEST(TextField, EndsOnARestartRequest) {
+  TempFolder folder;
+  folder.Write("0.txt", SjisOf(";value500\n*define\ngame\n*start\ninc %600\nif %600 > 1 goto *done\n"
+                               "textfield $1,100,100,300,120,16,8,0\nmov %601,1\n*done\nend\n"));
+  EngineOptions options = InputTestOptions();
+  options.answers = {kIdYes};
+  GiveInput(folder, options, "1000 text ab\n2000 menu 40028\n");
+  GameRun run = RunGameFolder(folder.path, options);
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.state->vars.num[600], 2);
+  EXPECT_EQ(run.state->vars.num[601], 0);  // the game started again instead of going on
+  EXPECT_FALSE(HeadlessWindowState(*run.state->platform)->text_input_on);
+}
+
+TEST(ButtonWaitKeys, ReadOnlyWhileTheWindowIsInFront) {
+  const std::string lines = "btndef \":c/3;>12,4,#ff0000#00ff00#0000ff\"\nbtn 1,10,10,20,20,0,0\ngetpage\nbtnwait %1\n";
+  GameRun front = RunWithInput(lines, "100 keydown PRIOR\n");
+  EXPECT_EQ(front.state->vars.num[1], -12);
+  GameRun behind = RunWithInput(lines, "50 focus out\n100 keydown PRIOR\n200 keyup PRIOR\n300 focus in\n400 move 15 15\n500 click\n");
+  EXPECT_EQ(behind.state->vars.num[1], 1);
+}
 
 }  // namespace

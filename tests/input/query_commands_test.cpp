@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"GetnextlineAfterTwoLines", "setwindow 10,20,20,10,24,24,0,4,10,0,1,#000000,0,0,639,479\n"
                                               "あ\\\ngetnextline %1,%2\nbr\nbr\ngetnextline %3,%4\n",
                   "100 click\n", {10, 48, 10, 104}},
+        QueryCase{"GetjoypadReadsTheController",
+                  "wait 100\ngetjoypad %1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n",
+                  "10 paddown left\n20 paddown SOUTH\n30 paddown start\n40 pad north\n", {0, 0, 1, 0, 1, 0, 0, 0, 0, 1}},
+        QueryCase{"GetjoypadNotInFront", "wait 100\ngetjoypad %1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n",
+                  "10 paddown up\n20 focus out\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         QueryCase{"GetjoypadWithoutController", "mov %1,7\nmov %10,7\ngetjoypad %1,%2,%3,%4,%5,%6,%7,%8,%9,%10\n", "",
                   {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const testing::TestParamInfo<QueryCase>& p) { return std::string(p.param.name); });

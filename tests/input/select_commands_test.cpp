@@ -123,8 +123,30 @@ TEST(Choices, CustomChoiceScreen) {
   EXPECT_EQ(outside.error, "エラー: cselgotoの選択肢番号-10は範囲外です。");
   GameRun first = RunWithInput(lines, "100 move 100 100\n150 click\n");
   EXPECT_EQ(first.dump, "%1=1\n%2=2\n%3=6\n%4=10\n$1=いう\n");
+  // A text button clicked beside choice buttons: its number, and the page emptied after.
+  GameRun text = RunWithInput("csel \"あ\",*x\n*customsel\ntextspeed 0\n<5いう>\ncselbtn 0,10,100,200\n"
+                              "textbtnwait %4\n*x\nend\n",
+                              "100 move 60 30\n150 click\n");
+  EXPECT_EQ(text.error, "");
+  EXPECT_EQ(text.dump, "%4=5\n");
+  EXPECT_TRUE(text.state->display.text_buttons.empty());
   // nextcsel is 0 when the command after the return position is another.
   EXPECT_EQ(RunLines("gosub *c\nmov %2,1\nend\n*c\nnextcsel %1\nreturn\n").dump, "%2=1\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChoiceSounds, PlayingANamedSoundGoesThroughTheSoundChannels) {
+  // The names are kept; hovering plays one on the sound channels (this game has no such file).
+  GameRun run = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
+                             "selectvoice \"\",\"over.wav\",\"\"\n");
+  EXPECT_EQ(run.error, "ロードエラー: ファイルover.wavを開けません。");
+  GameRun silent = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
+                                "selectvoice \"\",\"\",\"\"\nmenuselectcolor #010203,#040506,#070809\n");
+  EXPECT_EQ(silent.error, "");
+  EXPECT_EQ(silent.state->choices.menu_third_colour, 0x070809);
 }
 
 }  // namespace

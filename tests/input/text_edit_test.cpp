@@ -2,7 +2,10 @@
 // caret stepping over two-byte characters whole.
 #include <gtest/gtest.h>
 
+#include "app/engine_state.h"
 #include "input/text_edit.h"
+#include "input/text_field_keys.h"
+#include "platform/headless_backend.h"
 #include "support/engine_harness.h"
 
 namespace {
@@ -67,6 +70,28 @@ TEST(TextEdit, FullWidthMeansEveryCharacterTwoBytes) {
   EXPECT_FALSE(AllFullWidth(SjisOf("ａb")));
   EXPECT_FALSE(AllFullWidth(SjisOf("ｶ")));  // half-width katakana is one byte
   EXPECT_FALSE(AllFullWidth(std::string("\x82", 1)));
+}
+
+TEST(FieldKeys, TheInputMethodKeepsItsKeysWhileComposing) {
+  EngineState s;
+  s.platform = CreateHeadlessBackend({});
+  TextEdit edit = MakeTextEdit("ab");
+  PlatformMessage m;
+  m.kind = MessageKind::TextEditing;
+  m.text = "か";
+  EXPECT_TRUE(HandleFieldText(edit, m));
+  EXPECT_EQ(edit.composition, "か");
+  EXPECT_EQ(HandleFieldKey(s, edit, kVkReturn), FieldKey::Ignored);
+  EXPECT_EQ(HandleFieldKey(s, edit, kVkBack), FieldKey::Ignored);
+  EXPECT_EQ(edit.text, "ab");
+  m.kind = MessageKind::TextInput;
+  m.text = "カ";
+  EXPECT_TRUE(HandleFieldText(edit, m));
+  EXPECT_TRUE(edit.composition.empty());
+  EXPECT_EQ(Utf8Of(edit.text), "abカ");
+  EXPECT_EQ(HandleFieldKey(s, edit, kVkReturn), FieldKey::Enter);
+  EXPECT_EQ(HandleFieldKey(s, edit, kVkBack), FieldKey::Changed);
+  EXPECT_EQ(edit.text, "ab");
 }
 
 }  // namespace

@@ -29,4 +29,28 @@ TEST(FrameConvert, FlipsRowsAndPacksBgrIntoXrgb) {
   EXPECT_EQ(pixel(3, 1), 0xABABABABu);
 }
 
+TEST(FrameConvert, OpaqueBoundsHoldEveryPixelWithAlpha) {
+  const int32_t w = 5, h = 4;
+  std::vector<uint8_t> bgra(static_cast<size_t>(w * h * 4), 0);
+  auto alpha = [&](int x, int y, uint8_t a) { bgra[static_cast<size_t>((y * w + x) * 4 + 3)] = a; };
+  PixelBounds none = OpaqueBounds(bgra.data(), w, h);
+  EXPECT_EQ(none.width, 0);  // all transparent: nothing to draw
+  alpha(3, 1, 1);
+  alpha(1, 2, 255);
+  // Colour bytes without alpha do not count.
+  bgra[static_cast<size_t>((3 * w + 4) * 4)] = 0xFF;
+  const PixelBounds b = OpaqueBounds(bgra.data(), w, h);
+  EXPECT_EQ(b.x, 1);
+  EXPECT_EQ(b.y, 1);
+  EXPECT_EQ(b.width, 3);
+  EXPECT_EQ(b.height, 2);
+  alpha(0, 3, 9);
+  alpha(4, 0, 9);
+  const PixelBounds all = OpaqueBounds(bgra.data(), w, h);
+  EXPECT_EQ(all.x, 0);
+  EXPECT_EQ(all.y, 0);
+  EXPECT_EQ(all.width, w);
+  EXPECT_EQ(all.height, h);
+}
+
 }  // namespace

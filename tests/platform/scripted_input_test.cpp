@@ -59,11 +59,12 @@ TEST(ScriptedInput, HeldButtonTextAndFocusEvents) {
       "2 LUP\n"
       "3 text  Hello, \xe4\xb8\x96\xe7\x95\x8c \r\n"
       "4 focus OUT\n"
-      "5 focus in\n";
+      "5 focus in\n"
+      "6 pad East 10\n";
   std::vector<ScriptedInput> inputs;
   std::string error;
   ASSERT_TRUE(ParseScriptedInput(text, inputs, error)) << error;
-  ASSERT_EQ(inputs.size(), 5u);
+  ASSERT_EQ(inputs.size(), 7u);
   EXPECT_EQ(inputs[0].message.kind, MessageKind::LButtonDown);
   EXPECT_EQ(inputs[1].message.kind, MessageKind::LButtonUp);
   EXPECT_EQ(inputs[2].message.kind, MessageKind::TextInput);
@@ -71,6 +72,10 @@ TEST(ScriptedInput, HeldButtonTextAndFocusEvents) {
   EXPECT_EQ(inputs[2].message.text, " Hello, \xe4\xb8\x96\xe7\x95\x8c ");
   EXPECT_EQ(inputs[3].message.kind, MessageKind::FocusOut);
   EXPECT_EQ(inputs[4].message.kind, MessageKind::FocusIn);
+  EXPECT_EQ(inputs[5].message.kind, MessageKind::JoypadDown);
+  EXPECT_EQ(inputs[5].message.key, kPadEast);
+  EXPECT_EQ(inputs[6].message.kind, MessageKind::JoypadUp);
+  EXPECT_EQ(inputs[6].at_ms, 16u);
 }
 
 TEST(ScriptedInput, SortsStablyByTime) {
@@ -119,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScriptedInputErrors,
                                          BadInputCase{"TextWithOverlongForm", "1 text \xc0\xaf\n", "line 1: text is not valid UTF-8"},
                                          BadInputCase{"TextCutShort", "1 text a\xe4\xb8\n", "line 1: text is not valid UTF-8"},
                                          BadInputCase{"FocusSideways", "1 focus away\n", "line 1: focus takes out or in"},
-                                         BadInputCase{"LdownWithArgument", "1 ldown 3\n", "line 1: ldown takes 0"}),
+                                         BadInputCase{"LdownWithArgument", "1 ldown 3\n", "line 1: ldown takes 0"},
+                                         BadInputCase{"UnknownPadButton", "1 pad A\n", "line 1: unknown controller button \"A\""}),
                          [](const testing::TestParamInfo<BadInputCase>& param) { return std::string(param.param.name); });
 
 TEST(VirtualKeyNames, MapsNamesAndAliasesCaseInsensitively) {

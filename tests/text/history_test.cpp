@@ -208,7 +208,8 @@ TEST(HistoryLog, ANewGameEmptiesTheHistory) {
 // The history view, page by page: the wheel, the keys and the buttons turn the pages, a click
 // elsewhere leaves, and the click wait that opened it goes on.
 TEST(HistoryView, TurnsPagesAndGivesTheWaitBack) {
-  const std::string lines = "resettimer\nうえ\\\nあい\\\nおか@\ngettimer %1\n";
+  // The pages differ in length: the test glyphs are all the same rectangle.
+  const std::string lines = "resettimer\nうえおか\\\nあい\\\nおか@\ngettimer %1\n";
   const std::string input =
       "300 click\n600 click\n"
       "1000 wheel 1\n1200 wheel 1\n1400 wheel 1\n1600 wheel -1\n"
@@ -218,7 +219,7 @@ TEST(HistoryView, TurnsPagesAndGivesTheWaitBack) {
   ShotRun r = RunWithShots(lines, kButtonDefine, input,
                            {900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500, 2700, 2900, 3200}, ButtonFiles());
   ASSERT_EQ(r.run.exit_code, 0) << r.run.error;
-  const RgbImage newest = Reference("#FFFF40あい"), older = Reference("#FFFF40うえ");
+  const RgbImage newest = Reference("#FFFF40あい"), older = Reference("#FFFF40うえおか");
   const std::vector<RgbImage>& s = r.shots;
   // Page 1 (the newest): the up button, no down button.
   EXPECT_EQ(Differences(s[1], newest, {kUpBox}), 0);
@@ -289,13 +290,13 @@ TEST(HistoryView, SpriteButtons) {
                                                  {"db.bmp", MakeBmpFile(16, 8, down)}};
   const Box up_box{600, 10, 607, 17}, down_box{600, 440, 607, 447};
   ShotRun r = RunWithShots("lsph 5,\":c/2,0,3;ub.bmp\",600,10\nlsph 6,\":c/2,0,3;db.bmp\",600,440\n"
-                           "resettimer\nあい\\\nうえ\\\nおか@\ngettimer %1\n",
+                           "resettimer\nあいかき\\\nうえ\\\nおか@\ngettimer %1\n",
                            "lookbacksp 5,6\n", "300 click\n600 click\n1000 wheel 1\n1200 move 603 12\n1400 click\n"
                            "1600 move 10 10\n1800 rclick\n2200 click\n",
                            {900, 1100, 1300, 1500, 1700, 2000}, files);
   ASSERT_EQ(r.run.exit_code, 0) << r.run.error;
   const std::vector<RgbImage>& s = r.shots;
-  const RgbImage newest = Reference("#FFFF40うえ"), older = Reference("#FFFF40あい");
+  const RgbImage newest = Reference("#FFFF40うえ"), older = Reference("#FFFF40あいかき");
   EXPECT_EQ(Differences(s[1], newest, {up_box}), 0);
   // The sprites lie under the window, whose #999999 tint takes each byte to 153 / 255 of it.
   const std::vector<uint8_t> red{153, 0, 0}, green{0, 153, 0}, blue{0, 0, 153};
@@ -310,6 +311,18 @@ TEST(HistoryView, SpriteButtons) {
   EXPECT_EQ(r.run.state->sprites.first[6].visible, 0);
   EXPECT_GE(r.run.state->vars.num[1], 2200);
   EXPECT_LE(r.run.state->vars.num[1], 2210);
+}
+
+TEST(HistoryView, AHeldKeyTurnsEvery125Ms) {
+  // Four pages of different lengths (the test glyphs are all one rectangle); Up held for 200 ms
+  // turns at the press and once more 125 ms later: from the newest page to the third newest.
+  ShotRun r = RunWithShots("一\\\n二二\\\n三三三\\\n四四四四\\\n五@\n", "",
+                           "300 click\n400 click\n500 click\n600 click\n1000 wheel 1\n1200 keydown UP\n"
+                           "1400 keyup UP\n1600 rclick\n1800 click\n",
+                           {1500});
+  ASSERT_EQ(r.run.exit_code, 0) << r.run.error;
+  // The stand-ins for the missing default button pictures are 2 x 2 at the window's corners.
+  EXPECT_EQ(Differences(r.shots[0], Reference("#FFFF40二二"), {{638, 0, 639, 1}, {638, 478, 639, 479}}), 0);
 }
 
 TEST(HistoryView, WheelOverAnEmptyHistoryIsUsedUp) {
@@ -338,10 +351,11 @@ TEST(HistoryView, SystemcallLookbackOpensIt) {
   EXPECT_EQ(r.run.state->vars.num[1], 1);
 }
 
-TEST(HistoryView, PageTurnSoundWaitsForTheSoundChannels) {
+TEST(HistoryView, PageTurnPlaysTheLookbackSound) {
+  // The sound is asked for at the page turn; this game has no such file.
   ShotRun r = RunWithShots("あ\\\nい\\\nう@\n", "lookbackvoice \"turn.wav\"\n",
                            "300 click\n600 click\n900 wheel 1\n1000 wheel 1\n", {});
-  EXPECT_EQ(r.run.error, "命令エラー: 命令\"lookbackvoice\"はこの版ではまだ使えません。");
+  EXPECT_EQ(r.run.error, "ロードエラー: ファイルturn.wavを開けません。");
 }
 
 }  // namespace

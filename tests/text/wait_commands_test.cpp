@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A reset confirmed from the menu bar ends whatever wait is running; the game starts again and
 // the second time round passes the wait by.
 TEST(WaitsGiveUp, OnARestartRequest) {
-  const char* waits[] = {"waittimer 100000", "wait 100000", "delay 100000", "click", "lrclick", "あ@", "あ\\"};
+  // The sprite's two cells stay 100 s each: spwait would wait that long for the second.
+  const char* waits[] = {"waittimer 100000", "wait 100000", "delay 100000", "click", "lrclick", "あ@", "あ\\",
+                         "lsp 5,\":a/2,100000,0;>8,8,#FF0000#00FF00\",0,0\nspwait 5"};
   for (const char* wait : waits) {
     TempFolder folder;
     folder.Write("0.txt", SjisOf(std::string(";value500\n*define\ngame\n*start\ninc %600\nif %600 > 1 goto *done\n") +
