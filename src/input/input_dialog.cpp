@@ -1,6 +1,8 @@
 #include "input/input_dialog.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
@@ -25,9 +27,34 @@ int32_t PointsToPixels(int32_t points) {
   return static_cast<int32_t>(std::clamp<int64_t>(int64_t{points} * kDotsPerInch / 72, 0, 4096));
 }
 
+constexpr int32_t kPromptLineHeight = 14;
+
 struct DialogLayout {
   UiRect frame, caption, close_box, prompt, field, button;
+  std::vector<std::string> prompt_lines;  // the prompt broken to the dialog's width
 };
+
+}  // namespace
+
+std::vector<std::string> BreakDialogPrompt(const std::string& prompt, int32_t width) {
+  std::vector<std::string> lines(1);
+  int32_t used = 0;
+  for (size_t i = 0; i < prompt.size();) {
+    const size_t end = NextCharacterEnd(prompt, i);
+    const int32_t w = UiTextWidth(prompt.substr(i, end - i));
+    if (used + w > width && !lines.back().empty()) {
+      if (lines.size() == kMaxPromptLines) break;
+      lines.emplace_back();
+      used = 0;
+    }
+    lines.back() += prompt.substr(i, end - i);
+    used += w;
+    i = end;
+  }
+  return lines;
+}
+
+namespace {
 
 DialogLayout LayOut(const InputDialogRequest& r, int32_t canvas_w, int32_t canvas_h) {
   int32_t w = kDefaultWidth, h = kDefaultHeight + kCaptionHeight;
@@ -39,11 +66,15 @@ DialogLayout LayOut(const InputDialogRequest& r, int32_t canvas_w, int32_t canva
     field_h = std::max(PointsToPixels(r.field_height), 14);
   }
   DialogLayout l;
+  l.prompt_lines = BreakDialogPrompt(r.prompt_sjis, w - 20);
+  const int32_t extra_lines = static_cast<int32_t>(l.prompt_lines.size()) - 1;
+  // Without sizes of its own the dialog grows by the prompt's further lines.
+  if (!r.sized) h += extra_lines * kPromptLineHeight;
   l.frame = {std::max(0, (canvas_w - w) / 2), std::max(0, (canvas_h - h) / 2), w, h};
   l.caption = {l.frame.x, l.frame.y, w, kCaptionHeight};
   l.close_box = {l.frame.x + w - 24, l.frame.y + 2, 22, kCaptionHeight - 4};
-  l.prompt = {l.frame.x + 10, l.frame.y + kCaptionHeight + 8, w - 20, 14};
-  l.field = {l.frame.x + 10, l.prompt.y + 20, std::min(field_w, w - 20), field_h};
+  l.prompt = {l.frame.x + 10, l.frame.y + kCaptionHeight + 8, w - 20, kPromptLineHeight * (extra_lines + 1)};
+  l.field = {l.frame.x + 10, l.prompt.y + l.prompt.h + 6, std::min(field_w, w - 20), field_h};
   // The button's right edge is 20 points and one pixel in from the dialog's right edge.
   const int32_t right = l.frame.x + w - PointsToPixels(20) - 1;
   l.button = {right - kButtonWidth, l.frame.y + h - kButtonHeight - 10, kButtonWidth, kButtonHeight};
@@ -67,7 +98,10 @@ void Draw(EngineState& s, const DialogState& d, UiImage& image) {
   FillUiRect(image, l.caption, 0x3C6EB4);
   DrawUiText(image, l.caption.x + 8, l.caption.y + 5, d.title_sjis, 0xFFFFFF, l.caption);
   DrawUiText(image, l.close_box.x + 5, l.close_box.y + 3, Sjis("×"), 0xFFFFFF, l.close_box);
-  DrawUiText(image, l.prompt.x, l.prompt.y, d.request.prompt_sjis, 0x000000, l.prompt);
+  for (size_t i = 0; i < l.prompt_lines.size(); ++i) {
+    DrawUiText(image, l.prompt.x, l.prompt.y + static_cast<int32_t>(i) * kPromptLineHeight, l.prompt_lines[i], 0x000000,
+               l.prompt);
+  }
   DrawEditField(s, image, l.field, d.edit, d.font, d.view, true);
   FillUiRect(image, l.button, d.button_pressed ? 0xCCE4F7 : 0xE1E1E1);
   FrameUiRect(image, l.button, 0x0078D7);

@@ -5,6 +5,7 @@
 // with the default text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct EngineState;
 
@@ -30,5 +31,11 @@ struct InputRefusal {
   const char* caption = nullptr;
 };
 InputRefusal CheckInputText(const InputDialogRequest& request, const std::string& text_sjis);
+
+// The prompt in lines no wider than `width` pixels of the dialog's font, broken between
+// characters (a two-byte character stays whole; a line holds at least one); at most
+// kMaxPromptLines, the rest left out.
+constexpr size_t kMaxPromptLines = 4;
+std::vector<std::string> BreakDialogPrompt(const std::string& prompt_sjis, int32_t width);
 
 InputDialogResult RunInputDialog(EngineState& s, const InputDialogRequest& request);

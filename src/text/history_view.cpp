@@ -369,12 +369,14 @@ void RunViewLoop(HistoryView& v) {
   EngineState& s = v.s;
   RemovePendingMessages(s, MessageKind::LButtonUp);
   RemovePendingMessages(s, MessageKind::Char);
-  // A move at the pointer's place shows a button already under it highlighted.
-  // TODO(input): not with mode_pelune, once that setting exists.
-  PlatformMessage move;
-  move.kind = MessageKind::MouseMove;
-  s.platform->GetMousePosition(move.x, move.y);
-  PostEngineMessage(s, move);
+  // A move at the pointer's place shows a button already under it highlighted (not with
+  // mode_pelune).
+  if (!s.buttons.no_pointer_post) {
+    PlatformMessage move;
+    move.kind = MessageKind::MouseMove;
+    s.platform->GetMousePosition(move.x, move.y);
+    PostEngineMessage(s, move);
+  }
   KeyRepeat older_key, newer_key;
   while (!WaitGivenUp(s)) {
     if (PumpMessageOrSleep(s) && !HandleMessage(v)) return;

@@ -104,6 +104,27 @@ TEST(InputDialog, ChecksOfOk) {
   }
 }
 
+TEST(InputDialog, PromptBrokenToTheDialogsWidth) {
+  struct Case {
+    const char* prompt;
+    int32_t width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"名前", 60, {"名前"}},
+      {"あいうえおかき", 60, {"あいうえお", "かき"}},
+      {"ab表cd", 24, {"ab表", "cd"}},  // 表's second byte is not taken for a character
+      {"あ", 5, {"あ"}},                // too wide alone: the line holds it all the same
+      {"", 60, {""}},
+      {"一二三四五六七八九十", 24, {"一二", "三四", "五六", "七八"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    for (const std::string& line : BreakDialogPrompt(SjisOf(c.prompt), c.width)) lines.push_back(Utf8Of(line));
+    EXPECT_EQ(lines, c.lines) << c.prompt;
+  }
+}
+
 TEST(InputDialog, RefusesWrongVariableKinds) {
   RunCases({
       {"Input", "input %1,\"p\",\"\",1,0\n", "", "構文エラー: inputの第一引数は文字変数です。"},
