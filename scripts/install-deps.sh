@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libjpeg62-turbo-dev libpng-dev zlib1g-dev libvorbis-dev libmpg123-dev
-  libfluidsynth-dev fluidr3mono-gm-soundfont
+  libfluidsynth-dev fluidr3mono-gm-soundfont espeak-ng
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
   liblua5.4-dev lua5.4 libpixman-1-dev libgif-dev
   xvfb xauth xdotool imagemagick python3 openbox hyperfine

@@ -45,6 +45,7 @@ void RegisterAllCommandFamilies(CommandTable& t) {
   RegisterSpriteButtonCommands(t);
   RegisterSelectCommands(t);
   RegisterHistoryCommands(t);
+  RegisterSoundCommands(t);
 }
 
 const CommandTable& BuiltinCommands() {

@@ -50,3 +50,4 @@ void RegisterButtonCommands(CommandTable& t);       // input/button_commands.cpp
 void RegisterSpriteButtonCommands(CommandTable& t); // input/button_set_commands.cpp
 void RegisterSelectCommands(CommandTable& t);       // input/select_commands.cpp
 void RegisterHistoryCommands(CommandTable& t);      // text/history_commands.cpp
+void RegisterSoundCommands(CommandTable& t);        // sound/sound_commands.cpp

@@ -38,6 +38,10 @@ const char kUsage[] =
     "                      let readfile, fileexist, filecreate, fileremove, csvopen, getini\n"
     "                      and the archive folders reach files outside the game folder\n"
     "                      (for trusted games; by default such a file counts as missing)\n"
+    "  --audio-out FILE    write everything the sound mixer played, from the start of the\n"
+    "                      run to its end, to FILE as a WAV file (44100 Hz, 16-bit stereo),\n"
+    "                      whatever the exit status; headless it is sample-exact on the\n"
+    "                      virtual clock (millisecond n starts at frame floor(44.1 n))\n"
     "  --help              show this text\n"
     "\n"
     "exit status: 0 after end, 1 after a script or run-time error (the caption and the\n"
@@ -88,7 +92,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     // Options that take a value: the next argument, whatever it looks like.
     const char* value = nullptr;
     if (a == "--max-time" || a == "--max-statements" || a == "--dump-state" || a == "--ini-folder" ||
-        a == "--input" || a == "--answer" || a == "--screenshot") {
+        a == "--input" || a == "--answer" || a == "--screenshot" || a == "--audio-out") {
       if (i + 1 >= argc) return Fail("morvane: " + a + " needs a value\n" + kUsage);
       value = argv[++i];
     }
@@ -110,6 +114,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options.ini_folder = value;
     } else if (a == "--screenshot") {
       options.screenshot_path = value;
+    } else if (a == "--audio-out") {
+      options.audio_out_path = value;
     } else if (a == "--screenshot-at") {
       if (i + 2 >= argc) return Fail("morvane: --screenshot-at needs a time and a file\n" + std::string(kUsage));
       TimedScreenshot shot;

@@ -29,6 +29,7 @@ struct EngineOptions {
   std::vector<TimedScreenshot> screenshots_at;  // frames at given times, written as PNG
   std::string ini_folder;          // where getini finds bare ini file names (host path; empty: nowhere)
   bool allow_outside_files = false;  // the file commands may reach files outside the game folder
+  std::string audio_out_path;      // the mixer's whole output, written as a WAV file at exit
 };
 
 // Whether the file commands must treat name as a file that does not exist: it leaves the game

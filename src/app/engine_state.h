@@ -39,6 +39,7 @@
 #include "script/script_buffer.h"
 #include "script/variables.h"
 #include "sound/cd_audio_state.h"
+#include "sound/sound_state.h"
 #include "text/display_state.h"
 #include "text/history_log.h"
 #include "text/history_view.h"
@@ -110,6 +111,7 @@ struct EngineState {
   RandomGenerator random;
   CdAudioState cd_audio;
   ReadMarks read_marks;         // which script text has been read (no reset: kept for the process)
+  SoundState sound;             // levels, players, the channel bank and the mixer
 
   FatalReport last_error;
 };

@@ -11,6 +11,7 @@
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
 #include "archive/archive_open.h"
+#include "ext/ogg_module.h"
 #include "ext/png_module.h"
 #include "gfx/graphics_reset.h"
 #include "platform/child_process.h"
@@ -22,6 +23,8 @@
 #include "script/interpreter.h"
 #include "script/labels.h"
 #include "script/script_reset.h"
+#include "sound/sound_output.h"
+#include "sound/sound_state.h"
 #include "platform/glyph_source.h"
 #include "text/history_log.h"
 #include "text/history_view.h"
@@ -62,7 +65,7 @@ void ResetSubsystemsForCycle(EngineState& s) {
   ResetHistoryForCycle(s);
   ResetHistoryViewForCycle(s);
   ResetSystemMenuForCycle(s);
-  // TODO(sound): sound volumes and fade times back to their defaults; music stopped at once.
+  ResetSoundForCycle(s);
 }
 
 void ResetCycle(EngineState& s) {
@@ -97,7 +100,7 @@ void ResetCycle(EngineState& s) {
 void StartExecution(EngineState& s) {
   ResetScriptForExecution(s);
   OpenArchivesForExecution(s);
-  // TODO(sound): the music stops at once, the sound service thread starts, CD audio stops.
+  StartSoundForExecution(s);
   ResetWaitModesForExecution(s);
   ResetWaitCursorsForExecution(s);
   ResetTextWindowForExecution(s);
@@ -127,6 +130,7 @@ int RunEngineWithState(EngineState& s) {
       std::fprintf(stderr, "morvane: cannot create the main window\n");
       throw EngineExit{kExitFatalError};
     }
+    OpenSoundOutput(s);
     InitialiseMenuState(s);
     s.menu.debug_dialog = GameFileExists("trace.807") ? 1 : 0;
     ReadConfig(s);
@@ -146,6 +150,7 @@ int RunEngineWithState(EngineState& s) {
     if (code == kExitNormal) code = kExitFatalError;
   }
   WriteFinalScreenshot(s);
+  if (!WriteAudioOut(s) && code == kExitNormal) code = kExitFatalError;
   ReleaseInstanceLock();
   return code;
 }
@@ -158,6 +163,7 @@ int RunEngine(const EngineOptions& options) {
 int RunEngine(const EngineOptions& options, EngineState& state) {
   EngineState* s = &state;
   RegisterPngModule();
+  RegisterOggModule();
   s->options = options;
   // The dump, the screenshots and the ini folder are named relative to where the runner was
   // started, not to the game folder ("-" for the dump is standard output).
@@ -168,11 +174,13 @@ int RunEngine(const EngineOptions& options, EngineState& state) {
   };
   absolute(s->options.dump_state_path);
   absolute(s->options.screenshot_path);
+  absolute(s->options.audio_out_path);
   for (TimedScreenshot& shot : s->options.screenshots_at) absolute(shot.path);
   s->options.ini_folder = AbsoluteHostPath(options.ini_folder);
   // A run that ends before the engine starts still leaves its (black) final screenshot.
   auto end_early = [s](int code) {
     WriteFinalScreenshot(*s);
+    WriteAudioOut(*s);
     return code;
   };
   if (options.synthetic_glyphs) s->text.glyphs.source = &SyntheticGlyphSource();

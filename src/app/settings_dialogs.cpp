@@ -7,6 +7,7 @@
 #include "app/fatal_error.h"
 #include "app/message_box.h"
 #include "app/message_pump.h"
+#include "sound/music_player.h"
 #include "text/wait_modes.h"
 
 namespace {
@@ -65,9 +66,38 @@ void RunAutoSpeedDialog(EngineState& s) {
   s.waits.automode_time = box.sliders[0].value;
 }
 
+DialogBox VolumeDialog(EngineState& s) {
+  DialogBox box;
+  box.caption_sjis = Sjis("ボリュームの設定");
+  auto slider = [](const char* label, int32_t attenuation) {
+    DialogSlider v;
+    v.label_sjis = Sjis(label);
+    v.low_label_sjis = Sjis("小");
+    v.high_label_sjis = Sjis("大");
+    v.min = 0;
+    v.max = 100;
+    v.value = 100 - std::clamp(attenuation, 0, 100);
+    return v;
+  };
+  box.sliders.push_back(slider("ボイス", s.sound.voice_attenuation));
+  box.sliders.push_back(slider("効果音", s.sound.effect_attenuation));
+  box.sliders.push_back(slider("ＢＧＭ", s.sound.base_music_attenuation));
+  // delbgmvol: the music level is not the player's to change.
+  box.sliders[2].enabled = s.sound.bgm_volume_removed == 0;
+  box.buttons = {{"OK", kIdCancel, {}}};
+  box.cancel_result = kIdCancel;
+  return box;
+}
+
 void RunVolumeDialog(EngineState& s) {
-  // TODO(sound): the three sliders (voice, sound effects, music) apply the attenuations live.
-  ShowMessageBox(s, Sjis("ボリュームの設定はこの版ではまだ使えません。"), Sjis("ボリュームの設定"), kMbOk | kMbIconInfo);
+  DialogBox box = VolumeDialog(s);
+  // Every move applies the three levels at once, so the player hears the change.
+  auto apply = [&s, &box]() {
+    ApplyPlayerVolumes(s, 100 - box.sliders[0].value, 100 - box.sliders[1].value, 100 - box.sliders[2].value);
+  };
+  box.on_slider_moved = [apply](int32_t) { apply(); };
+  RunDialog(s, box);
+  apply();
 }
 
 void RunCdDriveDialog(EngineState& s) {

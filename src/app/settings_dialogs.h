@@ -12,3 +12,4 @@ void RunCdDriveDialog(EngineState& s);
 // The dialogs as they open, for tests of their controls and effects.
 DialogBox TextSpeedDialog(EngineState& s);
 DialogBox AutoSpeedDialog(EngineState& s);
+DialogBox VolumeDialog(EngineState& s);

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/sjis.h"
 #include "script/csv_file.h"
+#include "sound/sound_state.h"
 #include "text/name_log_file.h"
 
 void RunFatalErrorShutdown(EngineState& s, const std::string& caption_sjis, const std::string& message_sjis) {
@@ -39,7 +40,7 @@ void RunEndOfProgram(EngineState& s) {
   // TODO(save): the global save file and the read marks are written here, before the name
   // logs, once persistence exists.
   StoreNameLogs(s);
-  // TODO(sound): all sound stops here (fade-outs forced to 0) once the sound channels exist.
+  StopSoundAtEnd(s);
   if (s.platform) {
     if (s.app.full_screen) s.platform->SetFullScreen(false);
     s.platform->PresentOverlay(nullptr, 0, 0);

@@ -10,6 +10,8 @@
 #include "app/window_chrome.h"
 #include "app/window_modes.h"
 #include "app/window_paint.h"
+#include "sound/music_player.h"
+#include "sound/sound_service.h"
 
 namespace {
 
@@ -134,7 +136,7 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
   }
   switch (m.kind) {
     case MessageKind::Timer:
-      // TODO(sound): the sound players' housekeeping runs on this 30 ms tick.
+      RunSoundHousekeeping(s);
       break;
     case MessageKind::Paint:
       PaintWindow(s);
@@ -149,7 +151,10 @@ void WindowProcedure(EngineState& s, const PlatformMessage& m) {
     case MessageKind::LButtonUp:
       if (EndsSkipOrAuto(s)) break;
       in.click = 1;
-      // TODO(sound): a wave played as a voice stops on this click.
+      if (s.sound.wave_is_voice) {
+        StopWave(s);
+        s.sound.wave_is_voice = 0;
+      }
       StoreClickVariable(s, 1);
       StoreButtonPosition(s, m);
       StoreClickPosition(s, m);

@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/scene_state.h"
+#include "sound/sound_channels.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ struct ActionReader {
   FatalErrorf(s, "エラー", "拡張ボタン指定が間違っています：%s", actions.c_str());
 }
 
-constexpr int32_t kSoundChannelCount = 200;
 
 // A sprite number outside the sprite table refuses the whole string.
 Sprite* LoadedSprite(EngineState& s, const std::string& actions, int32_t n) {
@@ -117,9 +117,10 @@ void RunButtonActions(EngineState& s, const std::string& actions) {
         if (!r.Take(',') || !r.Take('(')) BadActions(s, actions);
         const size_t close = actions.find(')', r.pos);
         if (close == std::string::npos) BadActions(s, actions);
+        const std::string file = actions.substr(r.pos, close - r.pos);
         r.pos = close + 1;
-        // TODO(sound): play the named file on the channel (stop it when the name is empty).
-        CommandNotAvailable(s, "spstr S");
+        StartChannelSound(s, channel, file, false);
+        break;
       }
       default:
         BadActions(s, actions);

@@ -183,8 +183,8 @@ void cmd_btntime(EngineState& s) {
 }
 
 void cmd_btntime2(EngineState& s) {
-  // TODO(sound): the time-out waits for sound channel 0 once the sound channels exist.
-  CommandNotAvailable(s, "btntime2");
+  s.buttons.timeout_ms = ReadExpression(s);
+  s.buttons.timeout_waits_for_voice = 1;
 }
 
 void cmd_getbtntimer(EngineState& s) {

@@ -54,11 +54,9 @@ void cmd_btime(EngineState& s) {
     ExpectComma(s);
     flag = ReadExpression(s);
   }
-  // TODO(sound): the time-out waits for sound channel 0 once the sound channels exist.
-  if (flag) CommandNotAvailable(s, "btime（音声待ち）");
   set.timeout_ms = ms;
   set.timeout_start = -1;
-  set.timeout_waits_for_voice = 0;
+  set.timeout_waits_for_voice = flag != 0 ? 1 : 0;
 }
 
 // The number after "S" of a result "S" followed by digits only; -1 for any other result.

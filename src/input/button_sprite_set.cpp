@@ -1,6 +1,7 @@
 #include "input/button_sprite_set.h"
 
 #include "app/engine_state.h"
+#include "sound/sound_channels.h"
 #include "app/message_pump.h"
 #include "gfx/display_update.h"
 #include "input/button_actions.h"
@@ -127,10 +128,10 @@ std::string RunSpriteButtonWait(EngineState& s) {
       s.app.last_wheel_delta = 0;
       return delta < 0 ? "WHEELDOWN" : "WHEELUP";
     }
-    // TODO(sound): with the wait-for-voice flag the time-out also waits for sound channel 0
-    // (btime refuses the flag until the sound channels exist).
+    // With the wait-for-voice flag the time-out also waits until sound channel 0 is silent.
     if (set.timeout_ms >= 0 && int64_t{static_cast<int32_t>(NowMs(s) - static_cast<uint32_t>(set.timeout_start))} >=
-                                   set.timeout_ms)
+                                   set.timeout_ms &&
+        !(set.timeout_waits_for_voice && ChannelSounding(s, kVoiceChannel)))
       return "TIMEOUT";
     if (s.waits.skip_mode) {
       s.waits.skip_mode = 0;

@@ -1,6 +1,7 @@
 #include "input/button_wait.h"
 
 #include "app/engine_state.h"
+#include "sound/sound_channels.h"
 #include "app/message_pump.h"
 #include "gfx/fill_copy.h"
 #include "gfx/transparency.h"
@@ -241,9 +242,9 @@ int32_t Loop(ButtonWaitRun& r) {
       // name logs come after them.
       StoreNameLogs(s);
     }
-    if (b.timeout_ms >= 0 && static_cast<int64_t>(Waited(r)) >= b.timeout_ms) {
-      // TODO(sound): with btntime2 the time-out also waits until sound channel 0 is silent
-      // (btntime2 refuses to set the flag until the sound channels exist).
+    // With btntime2 the time-out also waits until sound channel 0 is silent.
+    if (b.timeout_ms >= 0 && static_cast<int64_t>(Waited(r)) >= b.timeout_ms &&
+        !(b.timeout_waits_for_voice && ChannelSounding(s, kVoiceChannel))) {
       r.timed_out = true;
       return b.wheel ? kResultTimeoutWithWheel : kResultTimeout;
     }

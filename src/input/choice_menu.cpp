@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/engine_state.h"
+#include "sound/sound_channels.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/display_update.h"
@@ -180,8 +181,7 @@ bool RightClickEndsChoice(ChoiceRun& r) {
 
 void PlayChoiceSound(EngineState& s, const std::string& name) {
   if (name.empty()) return;
-  // TODO(sound): played as a sound effect once the sound channels exist.
-  CommandNotAvailable(s, "selectvoice");
+  PlaySystemSound(s, name);
 }
 
 ChoiceResult RunChoice(EngineState& s, const std::vector<std::string>& texts, bool menu) {

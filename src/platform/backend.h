@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio_device.h"
+
 enum class MessageKind : int32_t {
   None = 0,
   Quit,          // the process should end (all windows gone)
@@ -159,6 +161,13 @@ class PlatformBackend {
 
   // Bits per pixel of the screen; the engine refuses palette screens (1, 4, 8).
   virtual int32_t ScreenBitsPerPixel() = 0;
+
+  // The sound output device (platform/audio_device.h); null when there is none. The headless
+  // back end has none: the engine renders its sound on the virtual clock.
+  virtual std::unique_ptr<AudioDevice> OpenAudioDevice(AudioRenderFunction render, void* context, std::string* error) {
+    if (error) *error = "no audio device";
+    return nullptr;
+  }
 };
 
 // One timed input event of the headless runner, in virtual milliseconds.

@@ -339,6 +339,10 @@ class SdlBackend final : public PlatformBackend {
     return bits > 0 ? bits : 32;
   }
 
+  std::unique_ptr<AudioDevice> OpenAudioDevice(AudioRenderFunction render, void* context, std::string* error) override {
+    return OpenSdlAudioDevice(render, context, error);
+  }
+
  private:
   // The size of what is shown: the last frame, or the client size before the first frame.
   void SurfaceSize(int32_t& w, int32_t& h) const {

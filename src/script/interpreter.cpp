@@ -10,6 +10,7 @@
 #include "save/read_marks.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
+#include "sound/sound_commands.h"
 #include "script/labels.h"
 #include "script/scanner.h"
 #include "script/script_buffer.h"
@@ -78,7 +79,10 @@ void DispatchWord(EngineState& s, const std::string& word, int32_t builtin, int 
     return;
   }
   std::string text(name);
-  if (IsVoiceShortcut(text)) FatalErrorf(s, "命令エラー", "音声の再生命令\"%s\"はこの版ではまだ使えません。", text.c_str());
+  if (IsVoiceShortcut(text)) {
+    PlayVoiceWord(s, text);
+    return;
+  }
   FatalErrorf(s, "構文エラー", "不正な命令\"%s\"です。", text.c_str());
 }
 

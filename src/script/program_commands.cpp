@@ -3,6 +3,7 @@
 
 #include "app/command_registry.h"
 #include "app/engine_state.h"
+#include "sound/music_player.h"
 #include "app/message_pump.h"
 #include "platform/child_process.h"
 #include "platform/files.h"
@@ -73,7 +74,8 @@ void cmd_winexec(EngineState& s) {
   ExpectComma(s);
   int32_t wait = ReadExpression(s);
 
-  // TODO(sound): the CD and the wave player are stopped here.
+  // The wave player stops (the CD never plays in this version).
+  StopWave(s);
   std::vector<std::string> args = SplitCommandLine(command_line);
   int32_t pid = -1;
   if (!args.empty()) {

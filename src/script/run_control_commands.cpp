@@ -1,6 +1,7 @@
 // Restart and end: reset, definereset, end.
 #include "app/command_registry.h"
 #include "app/engine_state.h"
+#include "sound/music_player.h"
 #include "app/fatal_error.h"
 #include "app/run_loop.h"
 #include "script/command_table.h"
@@ -13,8 +14,14 @@ void cmd_reset(EngineState& s) { StartExecution(s); }
 
 // definereset: the script is reloaded and the define block runs again (the run loop acts on the
 // request once the interpreter loop returns).
-// TODO(sound): the music is stopped here at once.
-void cmd_definereset(EngineState& s) { s.run.full_reset_request = 1; }
+// The music stops at once.
+void cmd_definereset(EngineState& s) {
+  const int32_t fadeout = s.sound.music_fadeout_ms;
+  s.sound.music_fadeout_ms = 0;
+  StopMusic(s);
+  s.sound.music_fadeout_ms = fadeout;
+  s.run.full_reset_request = 1;
+}
 
 // end: the window goes.
 // TODO(plugins): the layer plug-ins are told to clean up first.

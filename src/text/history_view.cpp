@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/engine_state.h"
+#include "sound/sound_channels.h"
 #include "app/fatal_error.h"
 #include "app/message_pump.h"
 #include "gfx/blit_plain.h"
@@ -295,8 +296,7 @@ void DrawPage(HistoryView& v, bool first) {
 
 void PlayPageTurnSound(EngineState& s) {
   if (Settings(s).page_turn_sound.empty()) return;
-  // TODO(sound): played as a sound effect once the sound channels exist.
-  CommandNotAvailable(s, "lookbackvoice");
+  PlaySystemSound(s, Settings(s).page_turn_sound);
 }
 
 void TurnTo(HistoryView& v, int32_t page) {

@@ -8,6 +8,8 @@
 #include "text/history_view.h"
 #include "text/name_log_file.h"
 #include "text/wait_cursor.h"
+#include "sound/music_player.h"
+#include "sound/sound_channels.h"
 
 namespace {
 
@@ -34,8 +36,7 @@ void WheelOpensHistory(EngineState& s) {
 void PlayWaitEndSound(EngineState& s, int32_t kind) {
   const std::string& sound = kind == 1 ? s.wait_cursor.click_sound : s.wait_cursor.page_sound;
   if (kind == 0 || sound.empty() || s.waits.skip_mode) return;
-  // TODO(sound): played as a sound effect once the sound channels exist (clickvoice refuses to
-  // set these until then).
+  PlaySystemSound(s, sound);
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ bool IsSkipKeyDown(EngineState& s) {
 bool SkipActive(EngineState& s) { return s.waits.skip_mode != 0 || IsSkipKeyDown(s); }
 
 bool AutoModeWaitOver(EngineState& s, uint32_t start_ms) {
-  // TODO(sound): and the voice has ended (the wave player's voice, the music-like voice or sound
-  // channel 0); no sound plays yet.
+  // The automode time counts from the end of the voice.
+  if (VoicePlaying(s)) return false;
   const int64_t waited = static_cast<uint32_t>(NowMs(s) - start_ms);
   const int64_t time = s.waits.automode_time;
   const int64_t needed = time >= 0 ? time : int64_t{s.display.text_length} * -time;

@@ -80,9 +80,9 @@ void cmd_setcursor(EngineState& s) { ReadCursorArguments(s, true); }
 void cmd_abssetcursor(EngineState& s) { ReadCursorArguments(s, false); }
 
 void cmd_clickvoice(EngineState& s) {
-  // TODO(sound): the click and page sounds go into s.wait_cursor once the sound channels can play
-  // them at the end of the waits.
-  CommandNotAvailable(s, "clickvoice");
+  ReadStringExpression(s, s.wait_cursor.click_sound);
+  ExpectComma(s);
+  ReadStringExpression(s, s.wait_cursor.page_sound);
 }
 
 void cmd_textspeed(EngineState& s) { s.waits.text_speed = ReadExpression(s); }

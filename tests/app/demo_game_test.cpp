@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include <cstring>
+
 #include "gfx/gfx_test_support.h"
+#include "sound/sound_decode.h"
 #include "support/engine_harness.h"
 #include "support/png_reader.h"
 
@@ -141,6 +144,41 @@ TEST(DemoGame, ShowsPagesOfTextInItsWindow) {
   for (int32_t y = 392 + 14; y < 392 + 40; ++y)
     for (int32_t x = 40; x < 40 + 27 * 26; ++x) white += GetPixel(shown, x, y) == Bgr{255, 255, 255};
   EXPECT_GT(white, 1000);
+}
+
+TEST(DemoGame, PlaysItsMusicTheChimeAndTheVoice) {
+  EngineOptions options;
+  TempFolder out;
+  options.audio_out_path = out.path + "/demo.wav";
+  GameRun run = RunDemo(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_text;
+  const std::string wav = HostFileContents(options.audio_out_path);
+  ASSERT_GT(wav.size(), 44u);
+  std::vector<int16_t> samples((wav.size() - 44) / 2);
+  std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+  // The waltz plays from the title on: hardly a silent stretch of 100 ms from its start to the end.
+  size_t first = 0;
+  while (first < samples.size() && samples[first] == 0) ++first;
+  ASSERT_LT(first, samples.size());
+  const size_t window = 4410 * 2;
+  size_t silent = 0, windows = 0;
+  for (size_t at = first; at + window <= samples.size(); at += window, ++windows) {
+    int32_t peak = 0;
+    for (size_t i = at; i < at + window; ++i) peak = std::max<int32_t>(peak, std::abs(samples[i]));
+    if (peak < 200) ++silent;
+  }
+  EXPECT_GT(windows, 50u);
+  EXPECT_LT(silent * 10, windows);
+}
+
+TEST(DemoGame, ItsSoundFilesAreWhatTheScriptPlays) {
+  const std::string demo = std::string(MORVANE_SOURCE_DIR) + "/games/demo/";
+  PcmSound chime, voice;
+  ASSERT_TRUE(DecodeWav(HostFileContents(demo + "chime.wav"), chime));
+  EXPECT_NEAR(static_cast<double>(chime.Frames()), 0.8 * 44100, 100);
+  ASSERT_TRUE(DecodeWav(HostFileContents(demo + "voice/aoi01.wav"), voice));
+  EXPECT_GT(voice.Frames(), 44100 / 2);
+  EXPECT_EQ(SniffSound(HostFileContents(demo + "bgm.mid")), SoundKind::Midi);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/dialog_kit.h"
 #include "app/settings_dialogs.h"
+#include "sound/sound_output.h"
 #include "support/engine_harness.h"
 #include "window_harness.h"
 
@@ -275,6 +276,27 @@ TEST(SettingsDialogs, AutoSpeedIsStoredWhenTheDialogCloses) {
   h.s.waits.automode_time = 1000;
   h.PumpUntil(50);
   EXPECT_EQ(h.s.waits.automode_time, 900);
+}
+
+TEST(SettingsDialogs, VolumeDialogAppliesTheThreeLevels) {
+  // Focus starts on the voice slider; Tab moves to the next control. Right is louder.
+  WindowHarness h("1 menu 40024\n20 key LEFT\n30 key TAB\n40 key LEFT\n41 key LEFT\n50 key TAB\n60 key LEFT\n70 key RETURN\n");
+  OpenSoundOutput(h.s);
+  h.s.sound.effect_attenuation = 30;
+  h.PumpUntil(100);
+  // A key press moves a slider by 5.
+  EXPECT_EQ(h.s.sound.voice_attenuation, 5);
+  EXPECT_EQ(h.s.sound.effect_attenuation, 40);
+  EXPECT_EQ(h.s.sound.bank.attenuation[197], 40);
+  EXPECT_EQ(h.s.sound.bank.attenuation[198], 5);
+  EXPECT_EQ(h.s.sound.bank.attenuation[0], 5);
+  EXPECT_EQ(h.s.sound.music_attenuation, 5);
+  EXPECT_EQ(h.s.sound.base_music_attenuation, 5);
+  EXPECT_EQ(h.s.sound.bank.attenuation[199], 5);
+  EXPECT_TRUE(h.s.chrome.layers.empty());
+  WindowHarness removed;
+  removed.s.sound.bgm_volume_removed = 1;
+  EXPECT_FALSE(VolumeDialog(removed.s).sliders[2].enabled);
 }
 
 }  // namespace

@@ -138,11 +138,11 @@ TEST(Choices, CustomChoiceScreen) {
 
 namespace {
 
-TEST(ChoiceSounds, PlayingANamedSoundNeedsTheSoundChannels) {
-  // The names are kept; playing one goes through the sound channels, which say they are not built.
+TEST(ChoiceSounds, PlayingANamedSoundGoesThroughTheSoundChannels) {
+  // The names are kept; hovering plays one on the sound channels (this game has no such file).
   GameRun run = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
                              "selectvoice \"\",\"over.wav\",\"\"\n");
-  EXPECT_EQ(run.error, "命令エラー: 命令\"selectvoice\"はこの版ではまだ使えません。");
+  EXPECT_EQ(run.error, "ロードエラー: ファイルover.wavを開けません。");
   GameRun silent = RunWithInput("textspeed 0\nselnum %1,\"い\"\n", "100 move 30 20\n150 click\n",
                                 "selectvoice \"\",\"\",\"\"\nmenuselectcolor #010203,#040506,#070809\n");
   EXPECT_EQ(silent.error, "");

@@ -15,9 +15,9 @@ TEST(Dispatcher, PhaseRulesPrefixesAndUnknownWords) {
       {GameScript("", "frobnicate\n"), 1, "構文エラー: 不正な命令\"frobnicate\"です。"},
       // Words that name no command but start with v, dv or mv are voice shortcuts, also a
       // define-block name used after game.
-      {GameScript("", "vhero01\n"), 1, "命令エラー: 音声の再生命令\"vhero01\"はこの版ではまだ使えません。"},
-      {GameScript("", "_DVhero\n"), 1, "命令エラー: 音声の再生命令\"dvhero\"はこの版ではまだ使えません。"},
-      {GameScript("", "mva\n"), 1, "命令エラー: 音声の再生命令\"mva\"はこの版ではまだ使えません。"},
+      {GameScript("", "vhero01\n"), 1, "ロードエラー: ファイルvoice\\hero01.wavを開けません。"},
+      {GameScript("", "_DVhero\n"), 1, "ロードエラー: ファイルvoice\\hero.wavを開けません。"},
+      {GameScript("", "mva\n"), 1, "ロードエラー: ファイルvoice\\a.mp3を開けません。"},
       {GameScript("", "dxhero\n"), 1, "構文エラー: 不正な命令\"dxhero\"です。"},
       {GameScript("", "_mov %0,1\nend\n"), 0, ""},
       {GameScript("", "MOV %0,1\nEnd\n"), 0, ""},

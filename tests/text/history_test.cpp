@@ -351,10 +351,11 @@ TEST(HistoryView, SystemcallLookbackOpensIt) {
   EXPECT_EQ(r.run.state->vars.num[1], 1);
 }
 
-TEST(HistoryView, PageTurnSoundWaitsForTheSoundChannels) {
+TEST(HistoryView, PageTurnPlaysTheLookbackSound) {
+  // The sound is asked for at the page turn; this game has no such file.
   ShotRun r = RunWithShots("あ\\\nい\\\nう@\n", "lookbackvoice \"turn.wav\"\n",
                            "300 click\n600 click\n900 wheel 1\n1000 wheel 1\n", {});
-  EXPECT_EQ(r.run.error, "命令エラー: 命令\"lookbackvoice\"はこの版ではまだ使えません。");
+  EXPECT_EQ(r.run.error, "ロードエラー: ファイルturn.wavを開けません。");
 }
 
 }  // namespace
