@@ -2,11 +2,15 @@
 // pixman's OVER of an 800 x 600 a8r8g8b8 picture onto x8r8g8b8 (the speed reference), and COPY
 // beside a memcpy of the same bytes.
 //
-// Argument 0: every pixel translucent with a random mask (no pixel can be skipped or copied);
-// argument 1: a sprite-like picture, opaque inside, clear outside, with soft 8-pixel edges.
+// First argument 0: every pixel translucent with a random mask (no pixel can be skipped or
+// copied); 1: a sprite-like picture, opaque inside, clear outside, with soft 8-pixel edges.
+// Second argument ("cold") 1: 64 MB are written between two operations, so that every blit finds
+// its pictures out of the caches, as a game's blit after the rest of a frame's work would; 0: the
+// pictures stay cached from one blit to the next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -32,6 +36,23 @@ uint8_t Coverage(int64_t content, int32_t x, int32_t y, std::mt19937& rng) {
   if (edge < 0) return 0;
   if (edge >= 8) return 255;
   return static_cast<uint8_t>(32 * edge);
+}
+
+// Times each operation by itself (manual time), after pushing the caches' contents out when cold.
+template <class Operation>
+void TimeOperations(benchmark::State& state, bool cold, Operation operation) {
+  std::vector<uint8_t> other(cold ? size_t{64} << 20 : 0);
+  uint8_t round = 0;
+  for (auto _ : state) {
+    if (cold) {
+      std::memset(other.data(), ++round, other.size());
+      benchmark::ClobberMemory();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    operation();
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
 }
 
 Surface MakeScreen(std::mt19937& rng) {
@@ -60,13 +81,10 @@ void AlphaBlit(benchmark::State& state) {
   std::mt19937 rng(1);
   Surface picture = MakeAlphaPicture(state.range(0), rng);
   Surface screen = MakeScreen(rng);
-  for (auto _ : state) {
-    DrawSurface(kScreen, picture, screen, nullptr, 0, 0);
-    benchmark::ClobberMemory();
-  }
+  TimeOperations(state, state.range(1) != 0, [&] { DrawSurface(kScreen, picture, screen, nullptr, 0, 0); });
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(AlphaBlit)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AlphaBlit)->ArgNames({"content", "cold"})->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same rows through the portable scalar blender, for comparison with the vector one.
 void AlphaBlitScalarRows(benchmark::State& state) {
@@ -101,15 +119,14 @@ void PixmanOver(benchmark::State& state) {
   for (uint32_t& p : dest) p = static_cast<uint32_t>(rng());
   pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, source.data(), kWidth * 4);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dest.data(), kWidth * 4);
-  for (auto _ : state) {
+  TimeOperations(state, state.range(1) != 0, [&] {
     pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-    benchmark::ClobberMemory();
-  }
+  });
   pixman_image_unref(src);
   pixman_image_unref(dst);
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
-BENCHMARK(PixmanOver)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PixmanOver)->ArgNames({"content", "cold"})->ArgsProduct({{0, 1}, {0, 1}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 #endif
 
 void CopyBlit(benchmark::State& state) {

@@ -128,6 +128,21 @@ void BM_ComputeLoopGoto(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeLoopGoto)->ArgName("crowded")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A string built by appending one character at a time up to 8,000 characters (near the longest
+// a string may be), `outer` times: four statements an append (add, add, if, goto), so the rate
+// stays flat only while an append costs the same whatever the string's length.
+void BM_StringAppend(benchmark::State& state) {
+  const int32_t length = 8000;
+  RunGameBenchmark(
+      state,
+      [&](int32_t n) {
+        return Prologue(Crowd{}) + "*outer\nmov $0,\"\"\nmov %1,0\n*inner\nadd $0,\"a\"\nadd %1,1\nif %1<" +
+               std::to_string(length) + " goto *inner\nadd %0,1\nif %0<" + std::to_string(n) + " goto *outer\nend\n";
+      },
+      [&](int32_t n) { return n * (4LL * length + 4); }, 50);
+}
+BENCHMARK(BM_StringAppend)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The same loop in a window: every 1024 statements the interpreter reads the clock and, every
 // few milliseconds, looks at the window's queue (paints, close requests).
 void BM_ComputeLoopGotoWindowed(benchmark::State& state) {

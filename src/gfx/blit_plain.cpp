@@ -10,6 +10,34 @@ namespace {
 
 constexpr int32_t kOpaque = -1;
 
+// An ALPHA blit reads two streams a row (colour and mask) and writes a third, which is more than
+// the hardware prefetcher keeps ahead of when the pictures are not cached. The rows are blended
+// in chunks, and before each chunk the same columns two rows further on (the next rows in
+// memory) are asked for, so that they arrive while this chunk is blended.
+constexpr int64_t kPrefetchRowsAhead = 2;
+constexpr int32_t kChunkPixels = 128;
+constexpr size_t kCacheLine = 64;
+
+void PrefetchForRead(const uint8_t* p, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += kCacheLine) __builtin_prefetch(p + i, 0, 3);
+}
+
+void PrefetchForWrite(uint8_t* p, size_t bytes) {
+  for (size_t i = 0; i < bytes; i += kCacheLine) __builtin_prefetch(p + i, 1, 3);
+}
+
+using MaskedRow = void (*)(uint8_t* dst, const uint8_t* colour, const uint8_t* mask, int32_t pixels, uint8_t alpha);
+
+// The row blender of an ALPHA picture, chosen once per blit.
+MaskedRow MaskedRowFor(bool premultiplied, int32_t alpha) {
+  if (premultiplied) {
+    if (alpha == kOpaque) return [](uint8_t* d, const uint8_t* c, const uint8_t* m, int32_t n, uint8_t) { BlendRows().premultiplied(d, c, m, n); };
+    return [](uint8_t* d, const uint8_t* c, const uint8_t* m, int32_t n, uint8_t a) { BlendRows().premultiplied_opacity(d, c, m, n, a); };
+  }
+  if (alpha == kOpaque) return [](uint8_t* d, const uint8_t* c, const uint8_t* m, int32_t n, uint8_t) { BlendRows().masked(d, c, m, n); };
+  return [](uint8_t* d, const uint8_t* c, const uint8_t* m, int32_t n, uint8_t a) { BlendRows().masked_opacity(d, c, m, n, a); };
+}
+
 // The source's opacity for the blend formulas: kOpaque for -1 and for 255 or more (at 255 every
 // formula gives the same bytes as without translucency), otherwise 0..254. Values below -1 are
 // taken as -1.
@@ -89,6 +117,7 @@ void DrawSurface(const ScreenSize& screen, Surface& source, Surface& destination
   const int32_t alpha = EffectiveAlpha(source.alpha);
   const TransparentKey key = PictureKey(source);
   const BlendRowKernels& kernels = BlendRows();
+  const MaskedRow masked_row = MaskedRowFor(source.premultiplied, alpha);
 
   // Bottom row first: rows are stored bottom-up, so this walks memory forwards.
   for (int64_t dy = bottom; dy >= top; --dy) {
@@ -101,13 +130,21 @@ void DrawSurface(const ScreenSize& screen, Surface& source, Surface& destination
     const uint8_t* s = src_row + 3 * static_cast<size_t>(first_column);
     switch (source.trans_mode) {
       case TransMode::ALPHA: {
-        const uint8_t* m = s + 3 * static_cast<size_t>(mask_offset);
-        if (source.premultiplied) {
-          if (alpha == kOpaque) kernels.premultiplied(d, s, m, columns);
-          else kernels.premultiplied_opacity(d, s, m, columns, static_cast<uint8_t>(alpha));
-        } else {
-          if (alpha == kOpaque) kernels.masked(d, s, m, columns);
-          else kernels.masked_opacity(d, s, m, columns, static_cast<uint8_t>(alpha));
+        const size_t mask_bytes = 3 * static_cast<size_t>(mask_offset);
+        const bool ahead = dy - kPrefetchRowsAhead >= top;
+        uint8_t* d_ahead = ahead ? dst.row(static_cast<int32_t>(dy - kPrefetchRowsAhead)) + 3 * left : nullptr;
+        const uint8_t* s_ahead =
+            ahead ? src.row(static_cast<int32_t>(dy - kPrefetchRowsAhead - y)) + 3 * static_cast<size_t>(first_column)
+                  : nullptr;
+        for (int32_t done = 0; done < columns; done += kChunkPixels) {
+          const int32_t n = std::min(kChunkPixels, columns - done);
+          const size_t at = 3 * static_cast<size_t>(done), bytes = 3 * static_cast<size_t>(n);
+          if (ahead) {
+            PrefetchForRead(s_ahead + at, bytes);
+            PrefetchForRead(s_ahead + mask_bytes + at, bytes);
+            PrefetchForWrite(d_ahead + at, bytes);
+          }
+          masked_row(d + at, s + at, s + mask_bytes + at, n, static_cast<uint8_t>(alpha));
         }
         break;
       }

@@ -52,10 +52,11 @@ void cmd_add(EngineState& s) {
       ExpectComma(s);
       std::string tail;
       ReadStringExpression(s, tail);
-      std::string joined = s.vars.str[n] + tail;
-      if (joined.size() >= static_cast<size_t>(kMaxStringLength))
+      // Appended in place, so that a string built by repeated adds is not copied at each one.
+      std::string& value = s.vars.str[n];
+      if (value.size() + tail.size() >= static_cast<size_t>(kMaxStringLength))
         FatalErrorf(s, "エラー", "足し合わせた結果の文字列が長すぎます。");
-      s.vars.str[n] = std::move(joined);
+      value += tail;
       return;
     }
     default:

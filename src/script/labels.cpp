@@ -18,12 +18,11 @@ void BuildLabelIndex(EngineState& s) {
   // A label is a '*' at the start of a line, after blanks and empty lines. Rather than visit
   // every line, the scan goes from one '*' to the next and looks back from it: only blanks up to
   // a line end, or up to where scanning resumed after the previous label (the rest of a label's
-  // line is read as a line of its own), make it a label. The index ends at the first NUL: the
-  // one after the text, or one inside it.
-  const char* end = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(s.script.length) + 1));
+  // line is read as a line of its own), make it a label. The index ends at the first NUL (the
+  // one after the text, or one inside it), where strchr stops too.
   const char* resume = p;
   std::string name;
-  for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '*', static_cast<size_t>(end - q))));) {
+  for (const char* q = p; (q = std::strchr(q, '*'));) {
     const char* b = q;
     while (b > resume && (b[-1] == ' ' || b[-1] == '\t')) --b;
     if (b > resume && b[-1] != '\n') {
