@@ -7,6 +7,7 @@
 #include "input/button_actions.h"
 #include "input/button_wait.h"
 #include "text/animation_tick.h"
+#include "text/name_log_file.h"
 #include "text/text_waits.h"
 
 namespace {
@@ -88,7 +89,9 @@ std::string RunSpriteButtonWait(EngineState& s) {
     if (WaitGivenUp(s)) return "";
     if (!globals_written && NowMs(s) - start >= 1000) {
       globals_written = true;
-      // TODO(save): the global variables and the read flags are written here, once a wait.
+      // TODO(save): the global variables and the read flags are written here, once a wait; the
+      // name logs come after them.
+      StoreNameLogs(s);
     }
     int32_t px = -1, py = -1;
     s.platform->GetMousePosition(px, py);

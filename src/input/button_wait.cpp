@@ -10,6 +10,7 @@
 #include "input/button_table.h"
 #include "platform/sjis.h"
 #include "text/animation_tick.h"
+#include "text/name_log_file.h"
 #include "text/history_log.h"
 #include "text/text_waits.h"
 #include "text/text_window.h"
@@ -237,7 +238,9 @@ int32_t Loop(ButtonWaitRun& r) {
     if (WaitGivenUp(s)) return 0;
     if (!r.globals_written && Waited(r) >= 1000) {
       r.globals_written = true;
-      // TODO(save): the global variables and the read flags are written here, once a wait.
+      // TODO(save): the global variables and the read flags are written here, once a wait; the
+      // name logs come after them.
+      StoreNameLogs(s);
     }
     // With btntime2 the time-out also waits until sound channel 0 is silent.
     if (b.timeout_ms >= 0 && static_cast<int64_t>(Waited(r)) >= b.timeout_ms &&

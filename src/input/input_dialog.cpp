@@ -188,6 +188,7 @@ InputDialogResult RunInputDialog(EngineState& s, const InputDialogRequest& reque
         changed = HandleFieldText(d.edit, m);
         break;
       case MessageKind::KeyDown:
+        if (m.key == kVkReturn && (m.lparam & kKeyAltContext) != 0) break;  // Alt+Enter is no OK
         switch (HandleFieldKey(s, d.edit, m.key)) {
           case FieldKey::Changed: changed = true; break;
           case FieldKey::Enter: ok = true; break;

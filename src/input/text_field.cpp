@@ -5,6 +5,7 @@
 #include "app/engine_state.h"
 #include "app/fatal_error.h"
 #include "app/menu_bar.h"
+#include "app/menu_model.h"
 #include "app/message_box.h"
 #include "app/message_pump.h"
 #include "app/window_chrome.h"
@@ -73,6 +74,9 @@ TextFieldResult RunTextField(EngineState& s, const TextFieldRequest& request) {
         }
       } else if (!IsFieldInput(m)) {
         WindowProcedure(s, m);
+      } else if (m.kind == MessageKind::KeyDown && m.key == kVkReturn && (m.lparam & kKeyAltContext) != 0) {
+        // Alt+Enter is the full-screen switch here too, not the end of the input.
+        PostMenuCommand(s, kMenuToggleFullScreen);
       } else if (m.kind == MessageKind::KeyDown) {
         switch (HandleFieldKey(s, edit, m.key)) {
           case FieldKey::Changed: changed = true; break;

@@ -277,3 +277,23 @@ TEST(TextButtons, CountAndTextsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The button waits write the name logs once they have lasted a second, as the click wait does,
+// so that a player who stops there (the run cut short by the time limit) loses nothing.
+TEST(ButtonWait, WaitsWriteTheNameLogsAfterASecond) {
+  for (const char* wait : {"btnwait %1\n", "bexec $1\n"}) {
+    for (const int64_t wait_ms : {500, 1500}) {
+      TempFolder folder;
+      EngineOptions options = InputTestOptions();
+      options.max_time_ms = InputGameStartMs() + wait_ms;
+      GameRun run = RunLinesIn(folder, std::string("*here\n") + wait, "labellog\n", options);
+      EXPECT_EQ(run.exit_code, 3);
+      const std::string file = HostFileContents(folder.path + "/Morvllog.dat");
+      EXPECT_EQ(file == "<missing>", wait_ms < 1000) << wait << wait_ms;
+    }
+  }
+}
+
+}  // namespace

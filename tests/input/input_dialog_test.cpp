@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, InputDialogs,
     testing::Values(
         DialogCase{"TypedText", "input $1,\"名前は？\",\"\",10,0", "100 text Taro\n200 key RETURN\n", "Taro"},
+        DialogCase{"AltEnterIsNoOk", "input $1,\"p\",\"\",10,0",
+                   "100 text ab\n200 keydown ALT\n210 key RETURN\n220 keyup ALT\n300 text c\n400 key RETURN\n", "abc", 0, 400},
         DialogCase{"JapaneseText", "inputstr $1,\"名前は？\",10,1", "100 text 山田\n200 key RETURN\n", "山田"},
         DialogCase{"DefaultEdited", "input $1,\"p\",\"abc\",10,0", "100 key BACK\n110 text d\n200 key RETURN\n", "abd"},
         DialogCase{"CaretMovesOverTwoBytes", "input $1,\"p\",\"あい\",10,0",
@@ -173,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "100 text abcd\n150 move 117 110\n200 click\n300 text X\n400 key RETURN\n", "abXcd", 0, 400},
         FieldCase{"FullWidthRefusedThenFixed", "textfield $1,100,100,300,120,16,8,1",
                   "100 text aあ\n200 key RETURN\n300 key HOME\n310 key DELETE\n400 key RETURN\n", "あ", 0, 400},
+        FieldCase{"AltEnterSwitchesToFullScreenInstead", kField,
+                  "100 text ab\n200 keydown ALT\n210 key RETURN\n220 keyup ALT\n400 key RETURN\n", "ab", 0, 400},
         FieldCase{"RefusedTabIsNoTab", "textfield $1,100,100,300,120,16,8,1",
                   "100 text a\n200 key TAB\n300 key BACK\n400 key RETURN\n", "", 0, 400}),
     [](const testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
@@ -197,6 +201,13 @@ TEST(ButtonWaitKeys, ReadOnlyWhileTheWindowIsInFront) {
   EXPECT_EQ(front.state->vars.num[1], -12);
   GameRun behind = RunWithInput(lines, "50 focus out\n100 keydown PRIOR\n200 keyup PRIOR\n300 focus in\n400 move 15 15\n500 click\n");
   EXPECT_EQ(behind.state->vars.num[1], 1);
+}
+
+TEST(TextField, AltEnterSwitchesTheWindowToFullScreen) {
+  GameRun run = RunWithInput("textfield $1,100,100,300,120,16,8,0\nisfull %1\n",
+                             "100 keydown ALT\n110 key RETURN\n120 keyup ALT\n400 key RETURN\n");
+  ASSERT_EQ(run.exit_code, 0) << run.error;
+  EXPECT_EQ(run.state->vars.num[1], 1);
 }
 
 }  // namespace
