@@ -29,7 +29,7 @@ bool AllocateDib(DibImage& dib, int32_t width, int32_t height, int32_t bits_per_
   dib.info_header.height = height;
   dib.info_header.bit_count = static_cast<uint16_t>(bits_per_pixel);
   dib.palette.assign(static_cast<size_t>(palette_count) * 4, 0);
-  dib.bits.assign(static_cast<size_t>(image_size), 0);
+  dib.bits = PixelBytes(static_cast<size_t>(image_size));  // zero, untouched until drawn
   dib.width = width;
   dib.height = height;
   dib.stride = static_cast<int32_t>(stride);

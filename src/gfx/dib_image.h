@@ -3,11 +3,13 @@
 // Rows are stored bottom-up with a stride rounded up to 4 bytes; a 24-bit pixel is blue, green,
 // red; an 8-bit pixel indexes a 256-entry palette of blue, green, red, reserved.
 //
-// The pixel memory is plain heap memory owned by the record. There is no bitmap handle and no
+// The pixel memory is heap memory owned by the record (zero when new, see pixel_bytes.h). There is no bitmap handle and no
 // device context: every drawing operation works on `bits` directly.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "gfx/pixel_bytes.h"
 
 constexpr size_t kBmpFileHeaderSize = 14;
 constexpr size_t kBmpInfoHeaderSize = 40;
@@ -43,7 +45,7 @@ struct DibImage {
   BmpFileHeader file_header;     // as read, or as built for writing
   BmpInfoHeader info_header;     // the header the pixels follow (bit_count is the depth)
   std::vector<uint8_t> palette;  // palette_count entries of 4 bytes: blue, green, red, reserved
-  std::vector<uint8_t> bits;     // stride * height bytes; empty when there is no picture
+  PixelBytes bits;               // stride * height bytes; empty when there is no picture
   int32_t width = 0;
   int32_t height = 0;
   int32_t stride = 0;

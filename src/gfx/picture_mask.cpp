@@ -5,7 +5,7 @@
 namespace {
 
 // Blue, green, red of pixel x of row y, 8-bit pictures read through the palette.
-const uint8_t* PixelBytes(const DibImage& dib, int32_t x, int32_t y) {
+const uint8_t* PixelBytesAt(const DibImage& dib, int32_t x, int32_t y) {
   const uint8_t* row = dib.row(y);
   if (dib.bits_per_pixel() == 24) return row + 3 * x;
   const size_t entry = static_cast<size_t>(row[x]) * 4;
@@ -28,9 +28,9 @@ bool CombineWithMask(Surface& surface, const Surface& mask) {
   const int32_t mask_h = has_mask ? std::min(h, mask.dib.height) : 0;
   for (int32_t y = 0; y < h; ++y) {
     uint8_t* out = combined.row(y);
-    for (int32_t x = 0; x < w; ++x) std::copy_n(PixelBytes(colour, x, y), 3, out + 3 * x);
+    for (int32_t x = 0; x < w; ++x) std::copy_n(PixelBytesAt(colour, x, y), 3, out + 3 * x);
     if (y >= mask_h) continue;
-    for (int32_t x = 0; x < mask_w; ++x) std::copy_n(PixelBytes(mask.dib, x, y), 3, out + 3 * (w + x));
+    for (int32_t x = 0; x < mask_w; ++x) std::copy_n(PixelBytesAt(mask.dib, x, y), 3, out + 3 * (w + x));
   }
   surface.dib = std::move(combined);
   surface.cells = 1;

@@ -1,5 +1,7 @@
 #include "gfx/scene_state.h"
 
+#include <cstring>
+
 #include "app/engine_state.h"
 #include "gfx/fill_copy.h"
 #include "gfx/window_image.h"
@@ -29,8 +31,24 @@ void ClearGameScene(SceneState& scene) {
   scene.dirty = DirtyRect{};
 }
 
+bool AllBytesZero(const PixelBytes& bytes) {
+  const uint8_t* p = bytes.data();
+  size_t n = bytes.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (word != 0) return false;
+  }
+  for (; n > 0; ++p, --n)
+    if (*p != 0) return false;
+  return true;
+}
+
+// A picture that is black already is left alone: the screen pictures are new at every reset
+// cycle, and reading their untouched pages costs far less than writing them.
 void FillBlack(Surface& surface) {
-  if (!surface.dib.empty()) FillSurfaceRect(surface, FullRect(surface.dib.width, surface.dib.height), 0x000000);
+  if (surface.dib.empty() || AllBytesZero(surface.dib.bits)) return;
+  FillSurfaceRect(surface, FullRect(surface.dib.width, surface.dib.height), 0x000000);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(PlainBlitReference, RandomPicturesEveryMode) {
 
     Surface expected_source = source;
     Surface expected_dest = dest;
-    const std::vector<uint8_t> before = dest.dib.bits;
+    const PixelBytes before = dest.dib.bits;
     ReferenceDrawSurface(screen, expected_source, expected_dest, use_clip ? &clip : nullptr, x, y);
     DrawSurface(screen, source, dest, use_clip ? &clip : nullptr, x, y);
     ASSERT_EQ(FirstDifference(dest.dib.bits, expected_dest.dib.bits), -1) << "iteration " << iteration;

@@ -157,7 +157,7 @@ TEST(EffectFrames, CrossfadeAlternatesParityAndRisesToFullWithinItsDuration) {
   ASSERT_EQ(RunCrossfade(b.run), EffectEnd::Completed);
   // With old black and new white an updated byte is T(alpha, 255) = alpha.
   int32_t previous_alpha = 0;
-  std::vector<uint8_t> before = b.old_frame.dib.bits;
+  PixelBytes before = b.old_frame.dib.bits;
   for (size_t i = 0; i < b.frames.size(); ++i) {
     const Surface& w = b.frames[i].window;
     const int32_t parity = i % 2 == 0 ? 1 : 0;

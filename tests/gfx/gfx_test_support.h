@@ -51,7 +51,8 @@ inline void FillRandom(Surface& s, std::mt19937& rng) {
 
 // Index of the first byte that differs (or the shorter size), -1 when equal: a readable failure
 // message for whole-picture comparisons.
-inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+template <class A, class B>
+long FirstDifference(const A& a, const B& b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return static_cast<long>(i);

@@ -46,7 +46,7 @@ TEST(RgbGradation, OneKeyRowTakesTheTopColourAndPalettePicturesAreRefused) {
   EXPECT_EQ(GetPixel(p, 1, 1), (Bgr{30, 20, 10}));
 
   Surface palette = MakeSurface(4, 3, 8);
-  const std::vector<uint8_t> before = palette.dib.bits;
+  const PixelBytes before = palette.dib.bits;
   EXPECT_FALSE(ApplyRgbGradation(palette, g));
   EXPECT_EQ(palette.dib.bits, before);
 }

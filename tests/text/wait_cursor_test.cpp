@@ -16,7 +16,7 @@ const Bgr kCellColours[3] = {{0, 0, 200}, {0, 200, 0}, {200, 0, 0}};
 
 struct CursorScreen {
   EngineState s;
-  std::vector<uint8_t> original;
+  PixelBytes original;
 
   // A 40 x 30 screen of random pixels; cursor 0 has three 4 x 4 cells (red, green, blue) drawn
   // as they are, 100 ms a cell.
@@ -47,7 +47,7 @@ std::vector<int32_t> CellsShown(CursorScreen& c, int32_t steps) {
   std::vector<int32_t> shown;
   BeginCursorWait(c.s, 1, 10, 10);
   for (int32_t i = 1; i <= steps; ++i) {
-    const std::vector<uint8_t> before = c.s.scene.screen_buffer.dib.bits;
+    const PixelBytes before = c.s.scene.screen_buffer.dib.bits;
     AnimateWaitCursor(c.s, 1, static_cast<uint32_t>(101 * i));
     if (c.s.scene.screen_buffer.dib.bits == before && i > 1) {
       shown.push_back(-1);
