@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/dump_state.h"
 #include "app/run_loop.h"
 #include "platform/files.h"
+#include "platform/headless_backend.h"
 #include "platform/sjis.h"
 #include "platform/working_folder.h"
 
@@ -115,4 +117,25 @@ GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std
 std::string HostFileContents(const std::string& host_path) {
   std::string out;
   return ReadHostFile(host_path, out) ? out : "<missing>";
+}
+
+int64_t GameStartMs() {
+  static const int64_t start = [] {
+    TempFolder folder;
+    EngineOptions options;
+    options.synthetic_glyphs = true;
+    GameRun run = RunLinesIn(folder, "resettimer\n", "", options);
+    return static_cast<int64_t>(run.state->waits.timer_base - kHeadlessClockStartMs);
+  }();
+  return start;
+}
+
+std::string FromGameStart(const std::string& input) {
+  std::istringstream lines(input);
+  std::string line, out;
+  while (std::getline(lines, line)) {
+    const size_t blank = line.find(' ');
+    out += std::to_string(std::stoll(line.substr(0, blank)) + GameStartMs()) + line.substr(blank) + "\n";
+  }
+  return out;
 }

@@ -73,6 +73,10 @@ GameRun RunGameFolder(const std::string& folder, EngineOptions options = {},
 // and runs it there; files the test put into the folder stay beside it.
 GameRun RunLinesIn(const TempFolder& folder, const std::string& lines, const std::string& define_lines = "",
                    EngineOptions options = {});
+// The virtual time at which *start begins in a headless run (start-up shows the window and lets
+// it settle first), and an input (the --input format) with its times counted from that moment.
+int64_t GameStartMs();
+std::string FromGameStart(const std::string& input);
 // Writes the input into the folder and makes it the run's input.
 void GiveInput(const TempFolder& folder, EngineOptions& options, const std::string& input);
 // A host file's bytes, or "<missing>".

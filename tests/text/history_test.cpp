@@ -19,26 +19,6 @@ EngineOptions HistoryOptions() {
   return options;
 }
 
-// The virtual time at which *start begins.
-int64_t GameStartMs() {
-  static const int64_t start = [] {
-    TempFolder folder;
-    GameRun run = RunLinesIn(folder, "resettimer\n", "", HistoryOptions());
-    return static_cast<int64_t>(run.state->waits.timer_base - kHeadlessClockStartMs);
-  }();
-  return start;
-}
-
-std::string FromGameStart(const std::string& input) {
-  std::istringstream lines(input);
-  std::string line, out;
-  while (std::getline(lines, line)) {
-    const size_t blank = line.find(' ');
-    out += std::to_string(std::stoll(line.substr(0, blank)) + GameStartMs()) + line.substr(blank) + "\n";
-  }
-  return out;
-}
-
 struct ShotRun {
   GameRun run;
   std::vector<RgbImage> shots;

@@ -17,27 +17,6 @@ EngineOptions WaitTestOptions() {
   return options;
 }
 
-// The virtual time at which *start begins (the start-up shows the window and lets it settle).
-int64_t GameStartMs() {
-  static const int64_t start = [] {
-    TempFolder folder;
-    GameRun run = RunLinesIn(folder, "resettimer\n", "", WaitTestOptions());
-    return static_cast<int64_t>(run.state->waits.timer_base - kHeadlessClockStartMs);
-  }();
-  return start;
-}
-
-// The input with its times counted from the start of the game.
-std::string FromGameStart(const std::string& input) {
-  std::istringstream lines(input);
-  std::string line, out;
-  while (std::getline(lines, line)) {
-    const size_t blank = line.find(' ');
-    out += std::to_string(std::stoll(line.substr(0, blank)) + GameStartMs()) + line.substr(blank) + "\n";
-  }
-  return out;
-}
-
 // Runs the lines with the input, its times counted from the start of the game.
 GameRun RunWithInput(const TempFolder& folder, const std::string& lines, const std::string& input,
                      const std::string& define_lines = "") {
